@@ -1,0 +1,37 @@
+#!/bin/sh
+# Installs every Debian 12 package needed to build, test and run Quillaro.
+# Idempotent: packages already present are left alone. Works as root or via sudo.
+set -eu
+
+PACKAGES="
+build-essential cmake ninja-build pkg-config git
+clang libclang-rt-14-dev clang-format
+libgtest-dev libgmock-dev googletest libbenchmark-dev
+qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6
+libsdl2-dev libx11-dev libxtst-dev libxi-dev
+xvfb xauth openbox trayer xdotool x11-utils x11-xserver-utils imagemagick
+fonts-ipafont-gothic
+python3
+"
+
+if [ "$(id -u)" -eq 0 ]; then
+  SUDO=""
+else
+  SUDO="sudo"
+fi
+
+missing=""
+for p in $PACKAGES; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing="$missing $p"
+  fi
+done
+
+if [ -n "$missing" ]; then
+  echo "install-deps: installing:$missing"
+  $SUDO env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  # shellcheck disable=SC2086
+  $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing
+else
+  echo "install-deps: all packages present"
+fi

@@ -1,0 +1,9 @@
+#!/bin/sh
+# Installs what is needed, builds the release program and starts it.
+# Until the desktop program exists this runs the simulation of the example replay.
+set -eu
+cd "$(dirname "$0")/.."
+./scripts/install-deps.sh
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$(nproc)"
+exec ./build/release/src/app/quillaro "$@"

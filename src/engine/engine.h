@@ -1,0 +1,109 @@
+// The input engine: the tick that reads the controller and drives the stick handler and
+// the button mapper, the suspend counter, and the state shared with the user interface.
+//
+// Threads: Tick runs on the engine's thread only (ticks never overlap). Start and Stop
+// run where the engine is started and stopped, never concurrently with a Tick (the
+// EngineThread guarantees this). The suspend counter, LatestState, HasController,
+// DeviceId and Caps may be used from any thread.
+//
+// PUBLIC CONTRACT: other units (app, ui, platform) rely on the members declared public
+// here; the private part is the engine's own.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+
+#include "engine/clock.h"
+#include "engine/controller_source.h"
+#include "engine/engine_host.h"
+#include "engine/joy_state.h"
+#include "engine/output_sink.h"
+#include "settings/settings_store.h"
+
+namespace quillaro {
+
+class EngineCore;  // mapper, output actions and stick state (engine-private)
+
+class Engine {
+ public:
+  Engine(SettingsStore& settings, ControllerSource& controller, OutputSink& sink,
+         const Clock& clock, EngineHost* host);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // g_nScreenWidth / g_nScreenHeight, taken once before the engine starts.
+  void SetScreenSize(std::int32_t width, std::int32_t height);
+
+  // Engine start: prepares the controller backend. On failure reports the fatal error to
+  // the host and returns false; no tick may run then.
+  bool Start();
+  // One tick (EngineTick). `timerId` is compared with the running timer's identifier;
+  // a stale identifier only records the time.
+  void Tick(std::uint32_t timerId);
+  // The identifier that ticks of the running timer carry; 0 when no timer runs.
+  void SetTimerId(std::uint32_t timerId);
+  std::uint32_t TimerId() const;
+  // Engine stop: releases every output still held down, closes the controller, frees the
+  // backend. Safe to call without a preceding Start, and more than once.
+  void Stop();
+
+  // g_nSuspend: while not 0 the engine sends no output but keeps reading the controller.
+  void RaiseSuspend();
+  void LowerSuspend();
+  std::int32_t SuspendCount() const;
+
+  // The state of the last successful read (g_JoyState), copied whole under a lock.
+  DIJOYSTATE2 LatestState() const;
+  // Whether a controller is open (g_pDevice not null).
+  bool HasController() const;
+  // Changes every time a controller is opened; 0 while none is open. Lets a page notice
+  // that the controller object changed.
+  std::uint32_t DeviceId() const;
+  // Capabilities of the open controller (g_DevCaps and the axes); empty when none.
+  ControllerCaps Caps() const;
+
+ private:
+  SettingsStore& settings_;
+  ControllerSource& controller_;
+  OutputSink& sink_;
+  const Clock& clock_;
+  EngineHost* host_;
+  std::unique_ptr<EngineCore> core_;
+
+  std::atomic<std::int32_t> g_nSuspend{0};
+  std::atomic<std::uint32_t> g_uTimerID{0};
+  std::atomic<bool> deviceOpen_{false};
+  std::atomic<std::uint32_t> deviceId_{0};
+  std::uint32_t nextDeviceId_ = 0;
+  bool g_bIconConnected = false;  // what the host was last told; engine thread only
+  bool haveLastTick_ = false;
+  std::uint32_t lastTick_ = 0;
+  bool fatal_ = false;
+  bool started_ = false;
+
+  mutable std::mutex stateMutex_;
+  DIJOYSTATE2 g_JoyState{};  // engine thread writes; readers copy under stateMutex_
+  ControllerCaps g_DevCaps{};
+  DIJOYSTATE2 readBuffer_{};  // engine thread only
+};
+
+// Holds one count of the suspend counter for its lifetime.
+class SuspendHold {
+ public:
+  explicit SuspendHold(Engine& engine) : engine_(&engine) { engine_->RaiseSuspend(); }
+  ~SuspendHold() { Release(); }
+  void Release() {
+    if (engine_ != nullptr) engine_->LowerSuspend();
+    engine_ = nullptr;
+  }
+  SuspendHold(const SuspendHold&) = delete;
+  SuspendHold& operator=(const SuspendHold&) = delete;
+
+ private:
+  Engine* engine_;
+};
+
+}  // namespace quillaro

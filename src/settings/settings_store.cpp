@@ -1,0 +1,52 @@
+#include "settings/settings_store.h"
+
+namespace quillaro {
+
+CPadButton SettingsStore::PadButton(int index) const {
+  if (index < 0 || index >= kPadButtonCount) return CPadButton{};
+  std::lock_guard lock(mutex_);
+  return m_PadButtons[static_cast<std::size_t>(index)];
+}
+
+void SettingsStore::SetPadButton(int index, const CPadButton& button) {
+  if (index < 0 || index >= kPadButtonCount) return;
+  std::lock_guard lock(mutex_);
+  m_PadButtons[static_cast<std::size_t>(index)] = button;
+}
+
+PadButtonArray SettingsStore::PadButtons() const {
+  std::lock_guard lock(mutex_);
+  return m_PadButtons;
+}
+
+void SettingsStore::SetPadButtons(const PadButtonArray& buttons) {
+  std::lock_guard lock(mutex_);
+  m_PadButtons = buttons;
+}
+
+std::string SettingsStore::Favourite() const {
+  std::lock_guard lock(mutex_);
+  return m_strFavourite;
+}
+
+void SettingsStore::SetFavourite(const std::string& name) {
+  std::lock_guard lock(mutex_);
+  m_strFavourite = name;
+}
+
+CStickOption SettingsStore::StickOption() const {
+  std::lock_guard lock(mutex_);
+  return m_StickOption;
+}
+
+void SettingsStore::SetStickOption(const CStickOption& option) {
+  std::lock_guard lock(mutex_);
+  m_StickOption = option;
+}
+
+SettingsStore::Snapshot SettingsStore::TakeSnapshot() const {
+  std::lock_guard lock(mutex_);
+  return Snapshot{m_PadButtons, m_StickOption};
+}
+
+}  // namespace quillaro

@@ -1,0 +1,52 @@
+// The settings the engine reads on every tick while the user interface edits them:
+// the current favourite's 32 button records (g_PadButtons), its name (g_strFavourite)
+// and the stick options (g_StickOption).
+//
+// Every read and write takes a whole record under one small lock, so no reader ever
+// sees a record half written. The engine takes one Snapshot per tick, so a tick works on
+// one consistent set of values; a change is seen by the next tick at the latest.
+#pragma once
+
+#include <mutex>
+#include <string>
+
+#include "settings/records.h"
+
+namespace quillaro {
+
+class SettingsStore {
+ public:
+  struct Snapshot {
+    PadButtonArray padButtons;
+    CStickOption stickOption;
+  };
+
+  SettingsStore() = default;
+  SettingsStore(const SettingsStore&) = delete;
+  SettingsStore& operator=(const SettingsStore&) = delete;
+
+  // g_PadButtons. Indices outside 0..31 read a default record and write nothing.
+  CPadButton PadButton(int index) const;
+  void SetPadButton(int index, const CPadButton& button);
+  PadButtonArray PadButtons() const;
+  void SetPadButtons(const PadButtonArray& buttons);
+
+  // g_strFavourite: the current favourite's name (UTF-8).
+  std::string Favourite() const;
+  void SetFavourite(const std::string& name);
+
+  // g_StickOption.
+  CStickOption StickOption() const;
+  void SetStickOption(const CStickOption& option);
+
+  // Buttons and stick options taken together under the lock.
+  Snapshot TakeSnapshot() const;
+
+ private:
+  mutable std::mutex mutex_;
+  PadButtonArray m_PadButtons{};
+  std::string m_strFavourite;
+  CStickOption m_StickOption{};
+};
+
+}  // namespace quillaro
