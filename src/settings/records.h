@@ -10,6 +10,8 @@
 
 namespace quillaro {
 
+class ProfileFile;
+
 enum EButtonType : std::int32_t {
   BUTTON_NONE = 0,
   BUTTON_MOUSE = 1,
@@ -79,6 +81,9 @@ struct CPadButton {
     m_fRFInterval = RFIntervalFromSpeed(speed);
   }
 
+  // Saves (bSave true) or loads this record as section "PadButton<index>".
+  void Serialize(bool bSave, int index, ProfileFile& profile);
+
   friend bool operator==(const CPadButton&, const CPadButton&) = default;
 };
 
@@ -99,6 +104,9 @@ struct CStickOption {
   std::int32_t m_iARel_ButtonT = 7;
   std::int32_t m_ptAAbs_TopLeftX = -900;
   std::int32_t m_ptAAbs_TopLeftY = -900;
+
+  // Saves (bSave true) or loads the sections "CStickOption" and "CStickOption/Stick".
+  void Serialize(bool bSave, ProfileFile& profile);
 
   friend bool operator==(const CStickOption&, const CStickOption&) = default;
 };

@@ -1,0 +1,32 @@
+// The simulation command: the engine on virtual time against a recorded controller,
+// printing one line per output call. Standard C++ only; the command line is parsed by
+// the program's main.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+namespace quillaro {
+
+struct SimulateOptions {
+  std::string replayPath;
+  std::string settingsDir = ".";
+  std::int32_t screenWidth = 1024;
+  std::int32_t screenHeight = 768;
+  std::optional<std::int32_t> cursorX;  // default: screen centre
+  std::optional<std::int32_t> cursorY;
+};
+
+// "WxH" with both positive; false on anything else.
+bool ParseScreenSize(const std::string& text, std::int32_t& width, std::int32_t& height);
+// "X,Y"; false on anything else.
+bool ParseCursorPos(const std::string& text, std::int32_t& x, std::int32_t& y);
+
+// Runs the simulation. Returns the exit status: 0 with the trace on `out`, 2 with a
+// message "REPLAY:LINE: what is wrong" (or another clear message) on `err` and nothing
+// on `out`.
+int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace quillaro

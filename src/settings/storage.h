@@ -1,0 +1,66 @@
+// Everything the settings keep on disk, relative to one settings directory:
+// the global file "Quillaro.ini" and one favourite file per set in "ButtonSetting/".
+//
+// File names follow the original platform's rule that ASCII letter case does not matter:
+// "<name>.ini" finds an existing file whose name differs only in ASCII case. Names are
+// UTF-8; a file name or value that is not valid UTF-8 is read as Shift-JIS and converted.
+// A name that could reach outside the folder (empty, "." or "..", containing '/', '\' or
+// NUL, or too long for a file name) is treated as a favourite whose file is missing.
+//
+// All calls run on the user-interface thread. Write failures are ignored (nothing is
+// lost in memory, no file is left half written).
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "settings/records.h"
+#include "settings/settings_store.h"
+
+namespace quillaro {
+
+// Splits a file name at its last '.', splitting again when the extension is exactly "lnk".
+void SplitFileName(std::string_view name, std::string& base, std::string& extension);
+
+class Storage {
+ public:
+  Storage(SettingsStore& settings, std::filesystem::path settingsDir);
+
+  const std::filesystem::path& SettingsDir() const { return dir_; }
+  std::filesystem::path GlobalFile() const;      // <dir>/Quillaro.ini
+  std::filesystem::path FavouriteFolder() const;  // <dir>/ButtonSetting
+  // The file of a favourite: an existing file matching without regard to ASCII case, else
+  // the exact name; nullopt when the name is unsafe (see above).
+  std::optional<std::filesystem::path> FavouriteFile(const std::string& name) const;
+
+  // Global settings file.
+  void SerializeStickOption(bool bSave);  // CStickOption::Serialize on g_StickOption
+  int SerializeAppVersion(bool bSave);    // App/iSaveVersion
+  int LoadLastActivePage() const;         // PropsheetMain/iLastActivePage, default 0
+  void SaveLastActivePage(int page);
+
+  // Favourites store.
+  void SetCurrentFavourite(const std::string& name);
+  bool SerializeFavourite(bool bSave);  // the 32 buttons of the current favourite
+  std::string MakeUniqueFavouriteName() const;
+  void CreateNewFavourite();
+  void LoadLastFavourite();
+  void SaveFavouriteAs(const std::string& name);
+  void DeleteFavouriteFile(const std::string& name);
+  // Whether the favourite's file exists (the name dialog's and the copy/rename test).
+  bool FavouriteExists(const std::string& name) const;
+  // The base names of the favourite files in listing order (CFileNameIterator's walk):
+  // ascending by file name compared like _stricmp, extension included.
+  std::vector<std::string> ListFavourites() const;
+
+  SettingsStore& Settings() { return settings_; }
+
+ private:
+  SettingsStore& settings_;
+  std::filesystem::path dir_;
+};
+
+}  // namespace quillaro
