@@ -1,0 +1,45 @@
+// Chooses and creates the output sink of the program and of the headless mode.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "engine/clock.h"
+#include "engine/output_sink.h"
+
+namespace quillaro {
+
+enum class OutputKind {
+  kAuto,    // X11 when an X display with XTest is reachable and the session is not Wayland,
+            // otherwise uinput
+  kX11,     // XTest and EWMH on the X display
+  kTrace,   // the simulation's trace lines with real times on standard output
+  kUinput,  // virtual devices through /dev/uinput (Wayland, consoles)
+};
+
+// "auto", "x11", "trace", "uinput"; nullopt for anything else.
+std::optional<OutputKind> ParseOutputKind(std::string_view text);
+
+struct OutputBundle {
+  std::unique_ptr<OutputSink> sink;
+  std::int32_t screenWidth = 0;  // the screen size, taken once
+  std::int32_t screenHeight = 0;
+};
+
+struct OutputRequest {
+  OutputKind kind = OutputKind::kAuto;
+  std::ostream* traceOut = nullptr;  // where kTrace writes
+  const Clock* clock = nullptr;      // the times kTrace prints
+  // Screen size for sinks that cannot ask a display (uinput); 0 means "find out or default".
+  std::int32_t screenWidth = 0;
+  std::int32_t screenHeight = 0;
+};
+
+// Creates the sink. On failure writes one clear message naming what is missing and the fix
+// to `err` and returns nullopt (the caller exits with status 2).
+std::optional<OutputBundle> CreateOutput(const OutputRequest& request, std::ostream& err);
+
+}  // namespace quillaro

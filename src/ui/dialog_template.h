@@ -1,0 +1,123 @@
+// Dialog templates as data, and the widgets built from them.
+//
+// A template lists each control with its identifier, kind, text and rectangle in dialog
+// units, as the settings windows were designed. Dialog units become pixels through the
+// dialog font's base units, as the original platform converts them: horizontally the
+// average width of the 52 ASCII letters divided by 4 per unit, vertically the font's
+// height divided by 8 per unit. Code and tests address controls by their identifiers.
+//
+// PUBLIC CONTRACT shared by every page and dialog in src/ui/.
+#pragma once
+
+#include <QDialog>
+#include <QFont>
+#include <QHash>
+#include <QRect>
+#include <QWidget>
+#include <span>
+
+namespace quillaro {
+
+enum class ControlKind {
+  kStatic,        // left-aligned text
+  kStaticCentre,  // centred text
+  kGroupBox,      // a frame with a caption
+  kPushButton,
+  kDefPushButton,  // the default button (Enter)
+  kRadio,          // an automatic radio button; consecutive radios form one group
+  kCheckBox,       // an automatic check box
+  kEdit,           // single-line edit box (QLineEdit)
+  kComboList,      // drop-down list (QComboBox, not editable)
+  kListBox,        // list box (QListWidget)
+  kSlider,         // horizontal trackbar with ticks above (QSlider)
+  kIcon,           // the application icon (QLabel with a pixmap)
+};
+
+// Optional style bits of a control.
+enum ControlFlag : unsigned {
+  kFlagNone = 0,
+  kFlagDisabled = 1u << 0,  // starts disabled
+  kFlagReadOnly = 1u << 1,  // edit: read-only
+  kFlagSorted = 1u << 2,    // list box: keeps its items sorted (case-insensitive)
+  kFlagTabStop = 1u << 3,   // takes the focus with Tab
+};
+
+inline constexpr int kNoId = -1;  // a control that code never addresses
+
+struct ControlTemplate {
+  int id;  // kNoId for fixed texts
+  ControlKind kind;
+  const char* text;  // UTF-8
+  int x, y, cx, cy;  // dialog units
+  unsigned flags = kFlagNone;
+};
+
+struct DialogTemplate {
+  int resourceId;
+  const char* caption;  // UTF-8; a page's tab label
+  int cx, cy;           // dialog units
+  std::span<const ControlTemplate> controls;
+};
+
+// The dialog font ("ＭＳ Ｐゴシック" 9 pt) mapped to an installed Japanese proportional Gothic:
+// IPAPGothic, else a Noto Sans CJK JP face, else the default font.
+QFont DialogFont();
+
+// Dialog units -> pixels for a font.
+class DialogUnits {
+ public:
+  explicit DialogUnits(const QFont& font);
+  int X(int units) const;  // horizontal units, rounded like MulDiv
+  int Y(int units) const;
+  QRect Rect(int x, int y, int cx, int cy) const;
+  QSize Size(int cx, int cy) const;
+  double BaseX() const { return baseX_; }
+  double BaseY() const { return baseY_; }
+
+ private:
+  double baseX_;
+  double baseY_;
+};
+
+// A widget holding the controls of a template at their positions.
+class DialogPanel : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit DialogPanel(const DialogTemplate& tmpl, QWidget* parent = nullptr);
+
+  const DialogTemplate& Template() const { return tmpl_; }
+  // The control with this identifier, or nullptr.
+  QWidget* Control(int id) const { return controls_.value(id, nullptr); }
+  template <class T>
+  T* ControlAs(int id) const {
+    return qobject_cast<T*>(Control(id));
+  }
+  // The text of a static, button, edit or group box (UTF-8 aware QString).
+  QString ControlText(int id) const;
+  void SetControlText(int id, const QString& text);
+
+ private:
+  const DialogTemplate& tmpl_;
+  QHash<int, QWidget*> controls_;
+};
+
+// A modal dialog built from a template (caption, size, controls). The push buttons with
+// identifiers 1 (OK) and 2 (Cancel) accept and reject unless a subclass connects them.
+class TemplateDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TemplateDialog(const DialogTemplate& tmpl, QWidget* parent = nullptr);
+  DialogPanel* Panel() const { return panel_; }
+  QWidget* Control(int id) const { return panel_->Control(id); }
+  template <class T>
+  T* ControlAs(int id) const {
+    return panel_->ControlAs<T>(id);
+  }
+
+ private:
+  DialogPanel* panel_;
+};
+
+}  // namespace quillaro
