@@ -16,6 +16,8 @@
 #include <QWidget>
 #include <span>
 
+class QListWidget;
+
 namespace quillaro {
 
 enum class ControlKind {
@@ -102,8 +104,16 @@ class DialogPanel : public QWidget {
   QHash<int, QWidget*> controls_;
 };
 
+// LB_ADDSTRING: appends the text, or inserts it at its place when the list box was made
+// with kFlagSorted (ordered without regard to case, after equal items). Returns its row.
+int AddListString(QListWidget* list, const QString& text);
+// LB_FINDSTRING: the first row after `start` (-1: from the top, wrapping round) whose text
+// begins with `prefix` without regard to case; -1 when none does.
+int FindListStringPrefix(const QListWidget* list, int start, const QString& prefix);
+
 // A modal dialog built from a template (caption, size, controls). The push buttons with
-// identifiers 1 (OK) and 2 (Cancel) accept and reject unless a subclass connects them.
+// identifiers 1 (OK) and 2 (Cancel) call accept() and reject(); a subclass overrides those
+// for its own OK and Cancel handling (Esc and the close box reach reject() too).
 class TemplateDialog : public QDialog {
   Q_OBJECT
 
@@ -115,6 +125,12 @@ class TemplateDialog : public QDialog {
   T* ControlAs(int id) const {
     return panel_->ControlAs<T>(id);
   }
+  void setVisible(bool visible) override;
+
+ protected:
+  // Runs each time the dialog is about to be shown (every exec() included), before it
+  // becomes visible: the place to fill the controls and to start timers.
+  virtual void OnInitDialog() {}
 
  private:
   DialogPanel* panel_;

@@ -47,14 +47,20 @@ class PropertySheet : public QDialog {
   // Activates a page (no effect for an index that names no page).
   void SetActivePage(int index);
   QTabWidget* Tabs() const { return tabs_; }
+  // Showing the sheet initialises and activates the page of the current tab.
+  void setVisible(bool visible) override;
 
  protected:
   // Deactivates the active page before the window goes (the modal OK/Cancel path and
-  // close()); subclasses that override must call the base.
+  // close()); subclasses that override must call the base. OK stays open when the page
+  // refuses to be left; every other way out deactivates it regardless.
   void done(int result) override;
+  // Deactivates the active page, if any; false when it refused and `mayRefuse` is set.
+  bool Deactivate(bool mayRefuse);
 
  private:
   void OnTabChanged(int index);
+  void Activate(int index);
   QTabWidget* tabs_;
   std::vector<PropertyPage*> pages_;
   int active_ = -1;

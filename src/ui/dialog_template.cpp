@@ -1,0 +1,242 @@
+#include "ui/dialog_template.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <cmath>
+
+namespace quillaro {
+namespace {
+
+constexpr const char* kIconResource = ":/icons/quillaro.svg";
+constexpr int kIconPixels = 32;  // a static icon control takes the icon's own size
+constexpr const char* kSortedProperty = "quillaroSorted";
+
+// MulDiv: a * b / c rounded half away from zero.
+int MulDiv(int a, double b, int c) {
+  return static_cast<int>(std::lround(static_cast<double>(a) * b / static_cast<double>(c)));
+}
+
+QWidget* MakeControl(const ControlTemplate& c, QWidget* parent) {
+  const QString text = QString::fromUtf8(c.text != nullptr ? c.text : "");
+  switch (c.kind) {
+    case ControlKind::kStatic:
+    case ControlKind::kStaticCentre: {
+      auto* label = new QLabel(text, parent);
+      label->setTextFormat(Qt::PlainText);
+      label->setWordWrap(true);
+      label->setAlignment(Qt::AlignTop |
+                          (c.kind == ControlKind::kStatic ? Qt::AlignLeft : Qt::AlignHCenter));
+      return label;
+    }
+    case ControlKind::kGroupBox:
+      return new QGroupBox(text, parent);
+    case ControlKind::kPushButton:
+    case ControlKind::kDefPushButton: {
+      auto* button = new QPushButton(text, parent);
+      if (c.kind == ControlKind::kDefPushButton) button->setDefault(true);
+      return button;
+    }
+    case ControlKind::kRadio:
+      return new QRadioButton(text, parent);
+    case ControlKind::kCheckBox:
+      return new QCheckBox(text, parent);
+    case ControlKind::kEdit: {
+      auto* edit = new QLineEdit(text, parent);
+      edit->setReadOnly((c.flags & kFlagReadOnly) != 0);
+      return edit;
+    }
+    case ControlKind::kComboList:
+      return new QComboBox(parent);
+    case ControlKind::kListBox: {
+      auto* list = new QListWidget(parent);
+      list->setProperty(kSortedProperty, (c.flags & kFlagSorted) != 0);
+      list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+      list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+      list->setSelectionMode(QAbstractItemView::SingleSelection);
+      return list;
+    }
+    case ControlKind::kSlider: {
+      auto* slider = new QSlider(Qt::Horizontal, parent);
+      slider->setTickPosition(QSlider::TicksAbove);
+      return slider;
+    }
+    case ControlKind::kIcon: {
+      auto* label = new QLabel(parent);
+      if (QFile::exists(QString::fromUtf8(kIconResource))) {
+        label->setPixmap(QIcon(QString::fromUtf8(kIconResource)).pixmap(kIconPixels));
+      }
+      return label;
+    }
+  }
+  return new QWidget(parent);
+}
+
+bool TakesFocus(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::kStatic:
+    case ControlKind::kStaticCentre:
+    case ControlKind::kGroupBox:
+    case ControlKind::kIcon:
+      return false;
+    default:
+      return true;
+  }
+}
+
+}  // namespace
+
+QFont DialogFont() {
+  static const QFont font = [] {
+    QFont f;
+    const QStringList installed = QFontDatabase::families();
+    for (const char* family : {"IPAPGothic", "Noto Sans CJK JP", "Noto Sans CJK"}) {
+      if (installed.contains(QString::fromUtf8(family))) {
+        f = QFont(QString::fromUtf8(family));
+        break;
+      }
+    }
+    f.setPointSize(9);
+    return f;
+  }();
+  return font;
+}
+
+DialogUnits::DialogUnits(const QFont& font) {
+  const QFontMetrics metrics(font);
+  const int width = metrics.horizontalAdvance(
+      QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+  // The platform's average character width: the 52 letters' width / 26, halved, rounded.
+  baseX_ = static_cast<double>((width / 26 + 1) / 2);
+  baseY_ = static_cast<double>(metrics.height());
+}
+
+int DialogUnits::X(int units) const {
+  return MulDiv(units, baseX_, 4);
+}
+int DialogUnits::Y(int units) const {
+  return MulDiv(units, baseY_, 8);
+}
+
+QRect DialogUnits::Rect(int x, int y, int cx, int cy) const {
+  return QRect(X(x), Y(y), X(cx), Y(cy));
+}
+
+QSize DialogUnits::Size(int cx, int cy) const {
+  return QSize(X(cx), Y(cy));
+}
+
+DialogPanel::DialogPanel(const DialogTemplate& tmpl, QWidget* parent)
+    : QWidget(parent), tmpl_(tmpl) {
+  setFont(DialogFont());
+  const DialogUnits units(font());
+  setFixedSize(units.Size(tmpl.cx, tmpl.cy));
+
+  QButtonGroup* radioGroup = nullptr;
+  std::vector<QWidget*> groupBoxes;
+  for (const ControlTemplate& c : tmpl.controls) {
+    QWidget* widget = MakeControl(c, this);
+    QRect rect = units.Rect(c.x, c.y, c.cx, c.cy);
+    if (c.kind == ControlKind::kComboList) {
+      // The template gives the height of the open list; the closed box is one line.
+      rect.setHeight(widget->sizeHint().height());
+    } else if (c.kind == ControlKind::kIcon) {
+      rect.setSize(QSize(kIconPixels, kIconPixels));
+    }
+    widget->setGeometry(rect);
+    if ((c.flags & kFlagDisabled) != 0) widget->setEnabled(false);
+    if (TakesFocus(c.kind)) {
+      widget->setFocusPolicy((c.flags & kFlagTabStop) != 0 ? Qt::StrongFocus : Qt::ClickFocus);
+    }
+    if (c.kind == ControlKind::kRadio) {
+      if (radioGroup == nullptr) radioGroup = new QButtonGroup(this);
+      radioGroup->addButton(static_cast<QRadioButton*>(widget));
+    } else {
+      radioGroup = nullptr;
+    }
+    if (c.kind == ControlKind::kGroupBox) groupBoxes.push_back(widget);
+    if (c.id != kNoId) controls_.insert(c.id, widget);
+  }
+  // Frames stay behind the controls they enclose.
+  for (QWidget* box : groupBoxes) box->lower();
+}
+
+QString DialogPanel::ControlText(int id) const {
+  QWidget* widget = Control(id);
+  if (auto* label = qobject_cast<QLabel*>(widget)) return label->text();
+  if (auto* button = qobject_cast<QAbstractButton*>(widget)) return button->text();
+  if (auto* edit = qobject_cast<QLineEdit*>(widget)) return edit->text();
+  if (auto* box = qobject_cast<QGroupBox*>(widget)) return box->title();
+  if (auto* combo = qobject_cast<QComboBox*>(widget)) return combo->currentText();
+  return QString();
+}
+
+void DialogPanel::SetControlText(int id, const QString& text) {
+  QWidget* widget = Control(id);
+  if (auto* label = qobject_cast<QLabel*>(widget)) {
+    label->setText(text);
+  } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+    button->setText(text);
+  } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+    edit->setText(text);
+  } else if (auto* box = qobject_cast<QGroupBox*>(widget)) {
+    box->setTitle(text);
+  }
+}
+
+int AddListString(QListWidget* list, const QString& text) {
+  int row = list->count();
+  if (list->property(kSortedProperty).toBool()) {
+    row = 0;
+    while (row < list->count() &&
+           QString::compare(list->item(row)->text(), text, Qt::CaseInsensitive) <= 0) {
+      ++row;
+    }
+  }
+  list->insertItem(row, text);
+  return row;
+}
+
+int FindListStringPrefix(const QListWidget* list, int start, const QString& prefix) {
+  const int count = list->count();
+  if (count == 0) return -1;
+  const int first = (start < 0 || start >= count) ? 0 : start + 1;
+  for (int n = 0; n < count; ++n) {
+    const int row = (first + n) % count;
+    if (list->item(row)->text().startsWith(prefix, Qt::CaseInsensitive)) return row;
+  }
+  return -1;
+}
+
+TemplateDialog::TemplateDialog(const DialogTemplate& tmpl, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint) {
+  setWindowTitle(QString::fromUtf8(tmpl.caption));
+  panel_ = new DialogPanel(tmpl, this);
+  setFont(panel_->font());
+  setFixedSize(panel_->size());
+  if (auto* ok = panel_->ControlAs<QAbstractButton>(1)) {
+    connect(ok, &QAbstractButton::clicked, this, [this] { accept(); });
+  }
+  if (auto* cancel = panel_->ControlAs<QAbstractButton>(2)) {
+    connect(cancel, &QAbstractButton::clicked, this, [this] { reject(); });
+  }
+}
+
+void TemplateDialog::setVisible(bool visible) {
+  if (visible && !isVisible()) OnInitDialog();
+  QDialog::setVisible(visible);
+}
+
+}  // namespace quillaro
