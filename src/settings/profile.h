@@ -6,13 +6,23 @@
 // key to its section, or the section to the file) and keeps every other line as it was.
 //
 // Integers are decimal with a leading minus for negatives. A value that is not a decimal
-// integer, or lies outside the 32-bit range, reads as the caller's default.
+// integer (an optional sign and digits only), or lies outside the 32-bit range, reads as
+// the caller's default.
+//
+// Values: a value enclosed in a matching pair of quotes (" or ') reads without them, as
+// the original platform's reader does; a value written with white space at either end (or
+// one that would itself read as quoted) is written in double quotes, so it reads back
+// exactly. A text value that is not valid UTF-8 is read as Shift-JIS and converted.
+// Writes that the format cannot hold are ignored: a value containing a line break or NUL,
+// a key that is empty or contains '=', a section name containing ']', and any name with
+// a line break, NUL or white space at either end (such a write could add lines of its own).
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quillaro {
 
@@ -29,8 +39,7 @@ class ProfileFile {
   std::string GetProfileString(std::string_view section, std::string_view key,
                                std::string_view defaultValue) const;
   void WriteProfileInt(std::string_view section, std::string_view key, std::int32_t value);
-  void WriteProfileString(std::string_view section, std::string_view key,
-                          std::string_view value);
+  void WriteProfileString(std::string_view section, std::string_view key, std::string_view value);
 
   // The text as it would be written.
   std::string Text() const;
@@ -39,8 +48,28 @@ class ProfileFile {
   bool Save(const std::filesystem::path& path) const;
 
  private:
-  // The settings library's own representation (lines kept as read).
-  std::string text_;
+  // One line as read: its text without the line ending, and the ending itself ("\n",
+  // "\r\n" or empty for a last line without one).
+  struct Line {
+    std::string text;
+    std::string eol;
+    // For key lines: the trimmed key, and where the value's text starts.
+    bool isKey = false;
+    std::string key;
+    std::size_t valueStart = 0;
+  };
+  struct Section {
+    Line header;
+    std::string name;  // trimmed, as written
+    std::vector<Line> lines;
+  };
+
+  const Line* FindKey(std::string_view section, std::string_view key) const;
+  const std::string& NewLineEnding() const;
+
+  std::vector<Line> preamble_;  // lines before the first section
+  std::vector<Section> sections_;
+  std::string eol_ = "\n";  // the ending of the file's first line, used for added lines
 };
 
 }  // namespace quillaro

@@ -5,7 +5,10 @@
 // "<name>.ini" finds an existing file whose name differs only in ASCII case. Names are
 // UTF-8; a file name or value that is not valid UTF-8 is read as Shift-JIS and converted.
 // A name that could reach outside the folder (empty, "." or "..", containing '/', '\' or
-// NUL, or too long for a file name) is treated as a favourite whose file is missing.
+// NUL, or too long for a file name) is treated as a favourite whose file is missing; so is
+// a name with a line break, which the global file could not remember.
+//
+// The settings directory itself is created by the first save when it does not exist.
 //
 // All calls run on the user-interface thread. Write failures are ignored (nothing is
 // lost in memory, no file is left half written).
@@ -30,11 +33,16 @@ class Storage {
   Storage(SettingsStore& settings, std::filesystem::path settingsDir);
 
   const std::filesystem::path& SettingsDir() const { return dir_; }
-  std::filesystem::path GlobalFile() const;      // <dir>/Quillaro.ini
+  std::filesystem::path GlobalFile() const;       // <dir>/Quillaro.ini
   std::filesystem::path FavouriteFolder() const;  // <dir>/ButtonSetting
-  // The file of a favourite: an existing file matching without regard to ASCII case, else
-  // the exact name; nullopt when the name is unsafe (see above).
+  // The file of a favourite: the exact name when it exists, else an existing file matching
+  // without regard to ASCII case (and to the Shift-JIS spelling of its name), else the
+  // exact name; nullopt when the name is unsafe (see above).
   std::optional<std::filesystem::path> FavouriteFile(const std::string& name) const;
+  // Whether a name can be a favourite's file name in the folder (the length limit aside,
+  // which applies only to a file that is to be created: "<name>.ini" within 255 bytes).
+  static bool IsSafeFavouriteName(std::string_view name);
+  static constexpr std::size_t kMaxFileNameBytes = 255;
 
   // Global settings file.
   void SerializeStickOption(bool bSave);  // CStickOption::Serialize on g_StickOption
@@ -53,12 +61,25 @@ class Storage {
   // Whether the favourite's file exists (the name dialog's and the copy/rename test).
   bool FavouriteExists(const std::string& name) const;
   // The base names of the favourite files in listing order (CFileNameIterator's walk):
-  // ascending by file name compared like _stricmp, extension included.
+  // every entry of the folder but "." and ".." whose extension is "ini" in any case,
+  // sub-folders included, ascending by file name compared like _stricmp, extension
+  // included. Names that are not UTF-8 are listed decoded from Shift-JIS; an entry whose
+  // base name is unsafe (such as ".ini", or one with a backslash) is left out, since no
+  // favourite of that name could be opened.
   std::vector<std::string> ListFavourites() const;
 
   SettingsStore& Settings() { return settings_; }
 
  private:
+  struct FolderEntry {
+    std::string raw;      // the name's bytes on disk
+    std::string decoded;  // its UTF-8 reading
+  };
+  std::vector<FolderEntry> ReadFolder() const;
+  // Loads the global file, lets apply change it, and saves it once.
+  template <typename Apply>
+  void UpdateGlobal(Apply apply);
+
   SettingsStore& settings_;
   std::filesystem::path dir_;
 };

@@ -1,0 +1,249 @@
+#include "settings/storage.h"
+
+#include <algorithm>
+#include <set>
+#include <system_error>
+#include <utility>
+
+#include "settings/profile.h"
+#include "settings/text_encoding.h"
+
+namespace quillaro {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kGlobalFileName = "Quillaro.ini";
+constexpr std::string_view kFavouriteFolderName = "ButtonSetting";
+constexpr std::string_view kIniExtension = ".ini";
+constexpr std::string_view kDefaultFavouriteName = "新規設定";
+
+constexpr std::string_view kAppSection = "App";
+constexpr std::string_view kSaveVersionKey = "iSaveVersion";
+constexpr std::string_view kFavouriteSection = "ButtonSetting";
+constexpr std::string_view kLastFavouriteKey = "m_strLastFavourite";
+constexpr std::string_view kSheetSection = "PropsheetMain";
+constexpr std::string_view kLastPageKey = "iLastActivePage";
+
+bool EntryExists(const fs::path& path) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(path, ec));
+}
+
+std::string FoldAscii(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+bool HasIniExtension(std::string_view name) {
+  return name.size() >= kIniExtension.size() &&
+         EqualsNoCase(name.substr(name.size() - kIniExtension.size()), kIniExtension);
+}
+
+// Writes the profile to path, creating the folders above it when needed. Failures leave
+// the old file as it was and are not reported.
+void SaveQuietly(const ProfileFile& profile, const fs::path& path) {
+  std::error_code ec;
+  fs::create_directories(path.parent_path(), ec);
+  (void)profile.Save(path);
+}
+
+}  // namespace
+
+void SplitFileName(std::string_view name, std::string& base, std::string& extension) {
+  for (;;) {
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos) {
+      base = std::string(name);
+      extension.clear();
+      return;
+    }
+    if (name.substr(dot + 1) != "lnk") {
+      base = std::string(name.substr(0, dot));
+      extension = std::string(name.substr(dot + 1));
+      return;
+    }
+    name = name.substr(0, dot);
+  }
+}
+
+Storage::Storage(SettingsStore& settings, fs::path settingsDir)
+    : settings_(settings), dir_(std::move(settingsDir)) {}
+
+fs::path Storage::GlobalFile() const {
+  return dir_ / kGlobalFileName;
+}
+
+fs::path Storage::FavouriteFolder() const {
+  return dir_ / kFavouriteFolderName;
+}
+
+bool Storage::IsSafeFavouriteName(std::string_view name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  return name.find_first_of(std::string_view("/\\\0\r\n", 5)) == std::string_view::npos;
+}
+
+std::vector<Storage::FolderEntry> Storage::ReadFolder() const {
+  std::vector<FolderEntry> entries;
+  std::error_code ec;
+  fs::directory_iterator it(FavouriteFolder(), ec);
+  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    std::string raw = it->path().filename().string();
+    std::string decoded = ToUtf8(raw);
+    entries.push_back({std::move(raw), std::move(decoded)});
+  }
+  return entries;
+}
+
+std::optional<fs::path> Storage::FavouriteFile(const std::string& name) const {
+  if (!IsSafeFavouriteName(name)) return std::nullopt;
+  const std::string fileName = name + std::string(kIniExtension);
+  const fs::path exact = FavouriteFolder() / fileName;
+  if (EntryExists(exact)) return exact;
+  // Of several spellings (possible on this platform, not on the original one) the first in
+  // listing order is taken, so the choice does not depend on the folder's internal order.
+  const FolderEntry* best = nullptr;
+  const std::vector<FolderEntry> entries = ReadFolder();
+  for (const FolderEntry& e : entries) {
+    if (!EqualsNoCase(e.decoded, fileName)) continue;
+    if (best == nullptr || e.raw < best->raw) best = &e;
+  }
+  if (best != nullptr) return FavouriteFolder() / best->raw;
+  if (fileName.size() > kMaxFileNameBytes) return std::nullopt;
+  return exact;
+}
+
+template <typename Apply>
+void Storage::UpdateGlobal(Apply apply) {
+  const fs::path path = GlobalFile();
+  ProfileFile profile = ProfileFile::Load(path);
+  apply(profile);
+  SaveQuietly(profile, path);
+}
+
+void Storage::SerializeStickOption(bool bSave) {
+  CStickOption option = settings_.StickOption();
+  if (bSave) {
+    UpdateGlobal([&](ProfileFile& profile) { option.Serialize(true, profile); });
+  } else {
+    ProfileFile profile = ProfileFile::Load(GlobalFile());
+    option.Serialize(false, profile);
+    settings_.SetStickOption(option);
+  }
+}
+
+int Storage::SerializeAppVersion(bool bSave) {
+  if (bSave) {
+    UpdateGlobal(
+        [](ProfileFile& profile) { profile.WriteProfileInt(kAppSection, kSaveVersionKey, 1); });
+    return 1;
+  }
+  return ProfileFile::Load(GlobalFile()).GetProfileInt(kAppSection, kSaveVersionKey, 1);
+}
+
+int Storage::LoadLastActivePage() const {
+  return ProfileFile::Load(GlobalFile()).GetProfileInt(kSheetSection, kLastPageKey, 0);
+}
+
+void Storage::SaveLastActivePage(int page) {
+  UpdateGlobal(
+      [page](ProfileFile& profile) { profile.WriteProfileInt(kSheetSection, kLastPageKey, page); });
+}
+
+void Storage::SetCurrentFavourite(const std::string& name) {
+  settings_.SetFavourite(name);
+  UpdateGlobal([&name](ProfileFile& profile) {
+    profile.WriteProfileString(kFavouriteSection, kLastFavouriteKey, name);
+  });
+}
+
+bool Storage::SerializeFavourite(bool bSave) {
+  const std::optional<fs::path> path = FavouriteFile(settings_.Favourite());
+  if (bSave) {
+    if (!path) return true;  // a name no file may have: nothing is written
+    PadButtonArray buttons = settings_.PadButtons();
+    // The file is read first so that whatever else a hand-edited file holds survives.
+    ProfileFile profile = ProfileFile::Load(*path);
+    for (int i = 0; i < kPadButtonCount; ++i) {
+      buttons[static_cast<std::size_t>(i)].Serialize(true, i, profile);
+    }
+    SaveQuietly(profile, *path);
+    return true;
+  }
+  ProfileFile profile = path ? ProfileFile::Load(*path) : ProfileFile{};
+  PadButtonArray buttons{};
+  for (int i = 0; i < kPadButtonCount; ++i) {
+    buttons[static_cast<std::size_t>(i)].Serialize(false, i, profile);
+  }
+  settings_.SetPadButtons(buttons);
+  return path && EntryExists(*path);
+}
+
+std::string Storage::MakeUniqueFavouriteName() const {
+  std::set<std::string> taken;
+  for (const FolderEntry& e : ReadFolder()) taken.insert(FoldAscii(e.decoded));
+  std::string candidate(kDefaultFavouriteName);
+  for (long long n = 2; taken.contains(FoldAscii(candidate + std::string(kIniExtension))); ++n) {
+    candidate = std::string(kDefaultFavouriteName) + std::to_string(n);
+  }
+  return candidate;
+}
+
+void Storage::CreateNewFavourite() {
+  SetCurrentFavourite(MakeUniqueFavouriteName());
+  SerializeFavourite(false);
+  SerializeFavourite(true);
+}
+
+void Storage::LoadLastFavourite() {
+  const std::string name =
+      ProfileFile::Load(GlobalFile())
+          .GetProfileString(kFavouriteSection, kLastFavouriteKey, kDefaultFavouriteName);
+  settings_.SetFavourite(name);
+  if (!SerializeFavourite(false)) CreateNewFavourite();
+}
+
+void Storage::SaveFavouriteAs(const std::string& name) {
+  SetCurrentFavourite(name);
+  SerializeFavourite(true);
+}
+
+void Storage::DeleteFavouriteFile(const std::string& name) {
+  const std::optional<fs::path> path = FavouriteFile(name);
+  if (!path) return;
+  std::error_code ec;
+  // Like the platform's file deletion, this never removes a folder.
+  if (fs::is_directory(fs::symlink_status(*path, ec))) return;
+  fs::remove(*path, ec);
+}
+
+bool Storage::FavouriteExists(const std::string& name) const {
+  const std::optional<fs::path> path = FavouriteFile(name);
+  return path && EntryExists(*path);
+}
+
+std::vector<std::string> Storage::ListFavourites() const {
+  std::vector<FolderEntry> entries = ReadFolder();
+  std::erase_if(entries, [](const FolderEntry& e) {
+    return e.decoded == "." || e.decoded == ".." || !HasIniExtension(e.decoded);
+  });
+  std::sort(entries.begin(), entries.end(), [](const FolderEntry& a, const FolderEntry& b) {
+    const int c = CompareNoCase(a.decoded, b.decoded);
+    return c != 0 ? c < 0 : a.raw < b.raw;
+  });
+  std::vector<std::string> names;
+  names.reserve(entries.size());
+  std::string base;
+  std::string extension;
+  for (const FolderEntry& e : entries) {
+    SplitFileName(e.decoded, base, extension);
+    if (IsSafeFavouriteName(base)) names.push_back(base);
+  }
+  return names;
+}
+
+}  // namespace quillaro

@@ -1,0 +1,23 @@
+// Text on this platform is UTF-8. Settings copied from a Japanese Windows machine hold
+// names in code page 932 (Shift-JIS); those are recognised by not being valid UTF-8.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quillaro {
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool IsValidUtf8(std::string_view text);
+
+// Decodes code page 932 to UTF-8. A byte or byte pair with no character becomes U+FFFD.
+std::string DecodeCp932(std::string_view text);
+
+// The text itself when it is valid UTF-8, else its code page 932 decoding.
+std::string ToUtf8(std::string_view text);
+
+// Compares like _stricmp: byte by byte after lowering ASCII A-Z, no locale.
+int CompareNoCase(std::string_view a, std::string_view b);
+bool EqualsNoCase(std::string_view a, std::string_view b);
+
+}  // namespace quillaro
