@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 #include "engine/clock.h"
 #include "engine/controller_source.h"
@@ -26,6 +27,12 @@ namespace quillaro {
 
 class EngineCore;  // mapper, output actions and stick state (engine-private)
 
+// The periodic timer's capabilities (finest and coarsest period in milliseconds).
+struct TimerCaps {
+  std::uint32_t wPeriodMin = 1;
+  std::uint32_t wPeriodMax = 1000000;
+};
+
 class Engine {
  public:
   Engine(SettingsStore& settings, ControllerSource& controller, OutputSink& sink,
@@ -37,8 +44,8 @@ class Engine {
   // g_nScreenWidth / g_nScreenHeight, taken once before the engine starts.
   void SetScreenSize(std::int32_t width, std::int32_t height);
 
-  // Engine start: prepares the controller backend. On failure reports the fatal error to
-  // the host and returns false; no tick may run then.
+  // Engine start: prepares the controller backend, then chooses the timer resolution. On
+  // failure reports the fatal error to the host and returns false; no tick may run then.
   bool Start();
   // One tick (EngineTick). `timerId` is compared with the running timer's identifier;
   // a stale identifier only records the time.
@@ -65,7 +72,21 @@ class Engine {
   // Capabilities of the open controller (g_DevCaps and the axes); empty when none.
   ControllerCaps Caps() const;
 
+  // Whether a fatal error was reported; the engine then ticks no more (Tick returns at
+  // once) until it is stopped.
+  bool Failed() const;
+
+  // What the platform's timer offers; nullopt when there is no usable timer (the start
+  // then fails with kTimerInit). The steady clock offers 1 ms and coarser by default.
+  void SetTimerCaps(std::optional<TimerCaps> caps);
+  // The resolution chosen by Start (g_uTimerPeriod); 1 before a start.
+  std::uint32_t TimerPeriod() const;
+
  private:
+  bool InitTimerResolution();
+  void ReportFatal(FatalError error);
+  void CloseController();
+
   SettingsStore& settings_;
   ControllerSource& controller_;
   OutputSink& sink_;
@@ -75,14 +96,16 @@ class Engine {
 
   std::atomic<std::int32_t> g_nSuspend{0};
   std::atomic<std::uint32_t> g_uTimerID{0};
+  std::uint32_t g_uTimerPeriod = 1;
+  std::optional<TimerCaps> timerCaps_{TimerCaps{}};
   std::atomic<bool> deviceOpen_{false};
   std::atomic<std::uint32_t> deviceId_{0};
   std::uint32_t nextDeviceId_ = 0;
   bool g_bIconConnected = false;  // what the host was last told; engine thread only
   bool haveLastTick_ = false;
-  std::uint32_t lastTick_ = 0;
-  bool fatal_ = false;
-  bool started_ = false;
+  std::uint32_t lastTick_ = 0;  // time of the last processed tick
+  std::atomic<bool> fatal_{false};
+  bool controllerReady_ = false;  // the backend's Init succeeded and Free is still due
 
   mutable std::mutex stateMutex_;
   DIJOYSTATE2 g_JoyState{};  // engine thread writes; readers copy under stateMutex_

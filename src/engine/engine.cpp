@@ -1,0 +1,184 @@
+#include "engine/engine.h"
+
+#include "engine/engine_core.h"
+#include "engine/engine_thread.h"
+
+namespace quillaro {
+
+Engine::Engine(SettingsStore& settings, ControllerSource& controller, OutputSink& sink,
+               const Clock& clock, EngineHost* host)
+    : settings_(settings),
+      controller_(controller),
+      sink_(sink),
+      clock_(clock),
+      host_(host),
+      core_(std::make_unique<EngineCore>(sink)) {}
+
+Engine::~Engine() = default;
+
+void Engine::SetScreenSize(std::int32_t width, std::int32_t height) {
+  core_->SetScreenSize(width, height);
+}
+
+bool Engine::Start() {
+  if (!controllerReady_) {
+    if (!controller_.Init()) {
+      ReportFatal(FatalError::kControllerSystemInit);
+      return false;
+    }
+    controllerReady_ = true;
+  }
+  if (!InitTimerResolution()) {
+    ReportFatal(FatalError::kTimerInit);
+    return false;
+  }
+  // No controller is opened here: the first tick looks for one.
+  return true;
+}
+
+bool Engine::InitTimerResolution() {
+  if (!timerCaps_) return false;
+  // The steady clock needs no resolution to be begun; the choice is kept for the record.
+  g_uTimerPeriod = ChooseTimerPeriod(timerCaps_->wPeriodMin, timerCaps_->wPeriodMax);
+  return true;
+}
+
+void Engine::Tick(std::uint32_t timerId) {
+  if (fatal_.load()) return;
+
+  const std::uint32_t now = clock_.Now();
+  if (!haveLastTick_) {
+    lastTick_ = now;
+    haveLastTick_ = true;
+  }
+  const std::uint32_t elapsed = now - lastTick_;
+
+  // A tick of a timer that is no longer (or not yet) the running one.
+  if (timerId != g_uTimerID.load()) {
+    lastTick_ = now;
+    return;
+  }
+
+  const bool connected = deviceOpen_.load();
+  if (connected != g_bIconConnected) {
+    g_bIconConnected = connected;
+    if (host_ != nullptr) host_->UpdateTrayIcon(connected);
+  }
+
+  // The tick that looks for a controller neither reads it nor advances the elapsed time.
+  if (!connected) {
+    switch (controller_.Open()) {
+      case ControllerSource::OpenResult::kOpened: {
+        if (++nextDeviceId_ == 0) ++nextDeviceId_;
+        {
+          std::lock_guard lock(stateMutex_);
+          g_DevCaps = controller_.Caps();
+        }
+        deviceId_.store(nextDeviceId_);
+        deviceOpen_.store(true);
+        break;
+      }
+      case ControllerSource::OpenResult::kNoController:
+        break;
+      case ControllerSource::OpenResult::kFailed:
+        ReportFatal(FatalError::kControllerInit);
+        break;
+    }
+    return;
+  }
+
+  if (!controller_.Read(readBuffer_)) {
+    // A lost controller must not leave keys or buttons held on the desktop.
+    core_->ReleaseAll();
+    sink_.Flush();
+    CloseController();
+    return;
+  }
+  {
+    std::lock_guard lock(stateMutex_);
+    g_JoyState = readBuffer_;
+  }
+
+  const SettingsStore::Snapshot settings = settings_.TakeSnapshot();
+  core_->Process(now, elapsed, readBuffer_, settings, g_nSuspend.load() != 0);
+  sink_.Flush();
+  lastTick_ = now;
+}
+
+void Engine::SetTimerId(std::uint32_t timerId) {
+  g_uTimerID.store(timerId);
+}
+
+std::uint32_t Engine::TimerId() const {
+  return g_uTimerID.load();
+}
+
+void Engine::Stop() {
+  g_uTimerID.store(0);
+  // Held outputs go up whether or not the engine is suspended: nothing may stay down
+  // after the engine is gone.
+  core_->ReleaseAll();
+  sink_.Flush();
+  CloseController();
+  if (controllerReady_) {
+    controller_.Free();
+    controllerReady_ = false;
+  }
+}
+
+void Engine::CloseController() {
+  if (controller_.IsOpen()) controller_.Close();
+  deviceOpen_.store(false);
+  deviceId_.store(0);
+  std::lock_guard lock(stateMutex_);
+  g_DevCaps = ControllerCaps{};
+}
+
+void Engine::ReportFatal(FatalError error) {
+  fatal_.store(true);
+  if (host_ != nullptr) host_->ReportFatalError(error);
+}
+
+void Engine::RaiseSuspend() {
+  g_nSuspend.fetch_add(1);
+}
+
+void Engine::LowerSuspend() {
+  g_nSuspend.fetch_sub(1);
+}
+
+std::int32_t Engine::SuspendCount() const {
+  return g_nSuspend.load();
+}
+
+DIJOYSTATE2 Engine::LatestState() const {
+  std::lock_guard lock(stateMutex_);
+  return g_JoyState;
+}
+
+bool Engine::HasController() const {
+  return deviceOpen_.load();
+}
+
+std::uint32_t Engine::DeviceId() const {
+  return deviceId_.load();
+}
+
+ControllerCaps Engine::Caps() const {
+  std::lock_guard lock(stateMutex_);
+  return g_DevCaps;
+}
+
+bool Engine::Failed() const {
+  return fatal_.load();
+}
+
+void Engine::SetTimerCaps(std::optional<TimerCaps> caps) {
+  timerCaps_ = caps;
+}
+
+std::uint32_t Engine::TimerPeriod() const {
+  return g_uTimerPeriod;
+}
+
+}  // namespace quillaro
