@@ -1,19 +1,129 @@
 #include "ui/prop_button.h"
 
+#include <QAbstractButton>
 #include <QListWidget>
+
+#include "settings/names.h"
+#include "ui/dlg_detect_button.h"
+#include "ui/dlg_input_name.h"
+#include "ui/message_box.h"
+#include "ui/propsheet_setting_button.h"
 
 namespace quillaro {
 namespace {
+
+// Dialog 107. Rows 0 to 7 form the left column, rows 8 to 15 the right one; row i sits at
+// y 20 + 12 * (i mod 8).
 constexpr ControlTemplate kDialog107[] = {
+    {kNoId, ControlKind::kGroupBox, "現在の割り当て", 8, 7, 204, 143},
+    {1000, ControlKind::kStatic, "ボタン0：", 15, 20, 25, 8},
+    {1001, ControlKind::kStatic, "", 44, 20, 68, 8},
+    {1002, ControlKind::kStatic, "ボタン1：", 15, 32, 25, 8},
+    {1003, ControlKind::kStatic, "", 44, 32, 68, 8},
+    {1004, ControlKind::kStatic, "ボタン2：", 15, 44, 25, 8},
+    {1005, ControlKind::kStatic, "", 44, 44, 68, 8},
+    {1006, ControlKind::kStatic, "ボタン3：", 15, 56, 25, 8},
+    {1007, ControlKind::kStatic, "", 44, 56, 68, 8},
+    {1008, ControlKind::kStatic, "ボタン4：", 15, 68, 25, 8},
+    {1009, ControlKind::kStatic, "", 44, 68, 68, 8},
+    {1010, ControlKind::kStatic, "ボタン5：", 15, 80, 25, 8},
+    {1011, ControlKind::kStatic, "", 44, 80, 68, 8},
+    {1012, ControlKind::kStatic, "ボタン6：", 15, 92, 25, 8},
+    {1013, ControlKind::kStatic, "", 44, 92, 68, 8},
+    {1014, ControlKind::kStatic, "ボタン7：", 15, 104, 25, 8},
+    {1015, ControlKind::kStatic, "", 44, 104, 68, 8},
+    {1016, ControlKind::kStatic, "ボタン8：", 115, 20, 25, 8},
+    {1017, ControlKind::kStatic, "", 149, 20, 60, 8},
+    {1018, ControlKind::kStatic, "ボタン9：", 115, 32, 28, 8},
+    {1019, ControlKind::kStatic, "", 149, 32, 60, 8},
+    {1020, ControlKind::kStatic, "ボタン10：", 115, 44, 28, 8},
+    {1021, ControlKind::kStatic, "", 149, 44, 60, 8},
+    {1022, ControlKind::kStatic, "ボタン11：", 115, 56, 28, 8},
+    {1023, ControlKind::kStatic, "", 149, 56, 60, 8},
+    {1024, ControlKind::kStatic, "ボタン12：", 115, 68, 28, 8},
+    {1025, ControlKind::kStatic, "", 149, 68, 60, 8},
+    {1026, ControlKind::kStatic, "ボタン13：", 115, 80, 28, 8},
+    {1027, ControlKind::kStatic, "", 149, 80, 60, 8},
+    {1028, ControlKind::kStatic, "ボタン14：", 115, 92, 28, 8},
+    {1029, ControlKind::kStatic, "", 149, 92, 60, 8},
+    {1030, ControlKind::kStatic, "ボタン15：", 115, 104, 28, 8},
+    {1031, ControlKind::kStatic, "", 149, 104, 60, 8},
+    {CPropButton::IDC_SETTING, ControlKind::kPushButton, "設定", 86, 128, 50, 14, kFlagTabStop},
+    {kNoId, ControlKind::kGroupBox, "お気に入り設定", 8, 170, 204, 93},
     {CPropButton::IDC_FAVOURITES, ControlKind::kListBox, "", 14, 185, 129, 68,
      kFlagSorted | kFlagTabStop},
+    {CPropButton::IDC_NEW, ControlKind::kPushButton, "新規作成", 154, 187, 50, 14, kFlagTabStop},
+    {CPropButton::IDC_COPY, ControlKind::kPushButton, "コピー", 154, 205, 50, 14, kFlagTabStop},
+    {CPropButton::IDC_RENAME, ControlKind::kPushButton, "名前変更", 154, 223, 50, 14, kFlagTabStop},
+    {CPropButton::IDC_DELETE, ControlKind::kPushButton, "削除", 154, 241, 50, 14, kFlagTabStop},
 };
+
 constexpr DialogTemplate kTemplate107{CPropButton::IDD, "ボタン設定", 222, 274, kDialog107};
+
+QString Utf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Marks the slow and turbo buttons of the stick mode in use; slow wins over turbo.
+QString RowPrefix(int index, const CStickOption& stick) {
+  switch (stick.m_eMode) {
+    case STICK_ANALOG_RELATIVE:
+      if (index == stick.m_iARel_ButtonS) return QStringLiteral("<スティックスロー>");
+      if (index == stick.m_iARel_ButtonT) return QStringLiteral("<スティックターボ>");
+      return QString();
+    case STICK_DIGITAL:
+      if (index == stick.m_iDRel_ButtonS) return QStringLiteral("<十字キースロー>");
+      if (index == stick.m_iDRel_ButtonT) return QStringLiteral("<十字キーターボ>");
+      return QString();
+    default:
+      return QString();
+  }
+}
+
+QString AssignmentText(const CPadButton& button) {
+  switch (button.m_eButtonType) {
+    case BUTTON_NONE:
+      return QString();
+    case BUTTON_MOUSE:
+      return QStringLiteral("[%1]").arg(Utf8(MouseButtonName(button.m_eMouseButton)));
+    case BUTTON_KEYBOARD:
+      // Codes inside the key table show its entry unchanged (code 0 is "なし", codes
+      // without a name give nothing); codes beyond it have no entry at all.
+      if (button.m_nKeyboardVKey >= 0 && button.m_nKeyboardVKey < kKeyNameCount) {
+        return Utf8(KeyName(button.m_nKeyboardVKey));
+      }
+      return Utf8(kUnknownValueText);
+    case BUTTON_FUNCTION:
+      return QStringLiteral("【%1】").arg(Utf8(FunctionName(button.m_eFunctionButton)));
+  }
+  return Utf8(kUnknownValueText);
+}
+
+QString RowSuffix(const CPadButton& button) {
+  if (button.m_bRF && button.m_bReverse) return QStringLiteral("(連 反)");
+  if (button.m_bRF) return QStringLiteral("(連)");
+  if (button.m_bReverse) return QStringLiteral("(反)");
+  return QString();
+}
+
 }  // namespace
 
 CPropButton::CPropButton(UiContext& context, QWidget* parent)
     : PropertyPage(kTemplate107, parent), context_(context) {
   m_lbFavourites = ControlAs<QListWidget>(IDC_FAVOURITES);
+  const auto onClick = [this](int id, void (CPropButton::*handler)()) {
+    connect(ControlAs<QAbstractButton>(id), &QAbstractButton::clicked, this,
+            [this, handler] { (this->*handler)(); });
+  };
+  onClick(IDC_SETTING, &CPropButton::OnButtonSetting);
+  onClick(IDC_NEW, &CPropButton::OnNewFavourite);
+  onClick(IDC_COPY, &CPropButton::OnCopyFavourite);
+  onClick(IDC_RENAME, &CPropButton::OnRenameFavourite);
+  onClick(IDC_DELETE, &CPropButton::OnDeleteFavourite);
+  // After the selection has moved (a mouse press moves the current row before it selects).
+  connect(m_lbFavourites, &QListWidget::itemSelectionChanged, this, [this] {
+    if (!filling_ && !m_lbFavourites->selectedItems().isEmpty()) OnSelchangeFavourites();
+  });
 }
 
 CPropButton::~CPropButton() = default;
@@ -23,10 +133,132 @@ bool CPropButton::OnSetActive() {
   return true;
 }
 
-void CPropButton::OnUpdateControl() {}
+void CPropButton::OnUpdateControl() {
+  UpdateAssignmentRows();
+  UpdateFavouriteList();
+}
 
-QString CPropButton::AssignmentRowText(int, const CPadButton&, const CStickOption&) {
-  return QString();
+QString CPropButton::AssignmentRowText(int index, const CPadButton& button,
+                                       const CStickOption& stick) {
+  const QString prefix = RowPrefix(index, stick);
+  const QString assignment = AssignmentText(button);
+  const QString suffix = RowSuffix(button);
+  if (!prefix.isEmpty() && !assignment.isEmpty()) {
+    return QStringLiteral("%1 & %2%3").arg(prefix, assignment, suffix);
+  }
+  if (!prefix.isEmpty()) return prefix + suffix;
+  if (!assignment.isEmpty()) return assignment + suffix;
+  return Utf8(kNoneText);
+}
+
+void CPropButton::UpdateAssignmentRows() {
+  const SettingsStore::Snapshot snapshot = context_.settings.TakeSnapshot();
+  for (int i = 0; i < kRowCount; ++i) {
+    SetControlText(RowValueId(i), AssignmentRowText(i, snapshot.padButtons[static_cast<size_t>(i)],
+                                                    snapshot.stickOption));
+  }
+}
+
+void CPropButton::UpdateFavouriteList() {
+  filling_ = true;
+  m_lbFavourites->clear();
+  for (const std::string& name : context_.storage.ListFavourites()) {
+    AddListString(m_lbFavourites, QString::fromStdString(name));
+  }
+  const int row = FindListStringPrefix(m_lbFavourites, -1,
+                                       QString::fromStdString(context_.settings.Favourite()));
+  m_lbFavourites->setCurrentRow(row);
+  filling_ = false;
+}
+
+bool CPropButton::GetSelectedFavourite(int& index, QString& name) const {
+  const QList<QListWidgetItem*> selected = m_lbFavourites->selectedItems();
+  if (selected.isEmpty()) return false;
+  index = m_lbFavourites->row(selected.front());
+  name = selected.front()->text();
+  return true;
+}
+
+bool CPropButton::CheckFavouriteNameUnused(const QString& name) {
+  if (!context_.storage.FavouriteExists(name.toStdString())) return true;
+  ShowMessageBox(this, QStringLiteral("その名前はすでに使われています。"),
+                 QStringLiteral("名前の重複"), MessageBoxIcon::kError, MessageBoxButtons::kOk);
+  return false;
+}
+
+void CPropButton::OnButtonSetting() {
+  int index = -1;
+  {
+    CDlgDetectButton detect(context_, window());
+    if (detect.exec() != QDialog::Accepted) return;
+    index = detect.m_iButton;
+  }
+  if (index < 0 || index >= kPadButtonCount) return;
+  CPropsheetSettingButton sheet(index, context_.settings.PadButton(index), this);
+  if (sheet.exec() != QDialog::Accepted) return;
+  context_.settings.SetPadButton(index, sheet.m_PadButton);
+  context_.storage.SerializeFavourite(true);
+  OnUpdateControl();
+}
+
+void CPropButton::OnNewFavourite() {
+  context_.storage.CreateNewFavourite();
+  OnUpdateControl();
+}
+
+void CPropButton::OnCopyFavourite() {
+  int index = -1;
+  QString name;
+  if (!GetSelectedFavourite(index, name)) return;
+  if (!AskFavouriteName(this, context_.storage, false, name)) return;
+  if (!CheckFavouriteNameUnused(name)) return;
+  context_.storage.SaveFavouriteAs(name.toStdString());
+  OnUpdateControl();
+}
+
+void CPropButton::OnRenameFavourite() {
+  int index = -1;
+  QString newName;
+  if (!GetSelectedFavourite(index, newName)) return;
+  if (!AskFavouriteName(this, context_.storage, true, newName)) return;
+  QString oldName;
+  if (!GetSelectedFavourite(index, oldName)) return;
+  // The exact comparison: a case variant of the old name is a different name, which the
+  // folder's case-blind lookup then finds taken.
+  if (newName != oldName && !CheckFavouriteNameUnused(newName)) return;
+  context_.storage.DeleteFavouriteFile(oldName.toStdString());
+  context_.storage.SetCurrentFavourite(newName.toStdString());
+  context_.storage.SerializeFavourite(true);
+  OnUpdateControl();
+}
+
+void CPropButton::OnDeleteFavourite() {
+  int index = -1;
+  QString name;
+  if (!GetSelectedFavourite(index, name)) return;
+  const int answer = ShowMessageBox(
+      this, QStringLiteral("設定名\"%1\"を本当に削除してよろしいですか？").arg(name),
+      QStringLiteral("削除確認"), MessageBoxIcon::kQuestion, MessageBoxButtons::kOkCancel);
+  if (answer != IDOK) return;
+  context_.storage.DeleteFavouriteFile(name.toStdString());
+  // The list is not refilled yet: it still holds the deleted entry.
+  if (m_lbFavourites->count() == 1) {
+    context_.storage.CreateNewFavourite();
+  } else {
+    const int neighbour = index > 0 ? index - 1 : 1;
+    context_.storage.SetCurrentFavourite(m_lbFavourites->item(neighbour)->text().toStdString());
+    context_.storage.SerializeFavourite(false);
+  }
+  OnUpdateControl();
+}
+
+void CPropButton::OnSelchangeFavourites() {
+  int index = -1;
+  QString name;
+  if (!GetSelectedFavourite(index, name)) return;
+  context_.storage.SetCurrentFavourite(name.toStdString());
+  context_.storage.SerializeFavourite(false);
+  OnUpdateControl();
 }
 
 }  // namespace quillaro

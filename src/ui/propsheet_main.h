@@ -5,16 +5,25 @@
 // active page and emits closed(); the owner then deletes it and clears its pointer.
 #pragma once
 
-#include <QWidget>
+#include <QIcon>
 
+#include "ui/property_sheet.h"
 #include "ui/ui_context.h"
 
 namespace quillaro {
 
-class CPropsheetMain : public QWidget {
+class CPropButton;
+class CPropStick;
+class CPropTest;
+
+class CPropsheetMain : public PropertySheet {
   Q_OBJECT
 
  public:
+  static constexpr int kButtonPage = 0;
+  static constexpr int kStickPage = 1;
+  static constexpr int kTestPage = 2;
+
   CPropsheetMain(UiContext& context, int startPage, QWidget* parent = nullptr);
   ~CPropsheetMain() override;
 
@@ -23,14 +32,29 @@ class CPropsheetMain : public QWidget {
   void RefreshButtonPage();
   int ActivePageIndex() const;
 
+  CPropButton* ButtonPage() const { return m_pageButton; }
+  CPropStick* StickPage() const { return m_pageStick; }
+  CPropTest* TestPage() const { return m_pageTest; }
+
+  // The first showing opens the remembered page.
+  void setVisible(bool visible) override;
+
  signals:
   void closed();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // Esc closes the sheet like its close box.
+  void reject() override;
 
  private:
   UiContext& context_;
+  CPropButton* m_pageButton;
+  CPropStick* m_pageStick;
+  CPropTest* m_pageTest;
+  QIcon m_hIcon;
+  bool initialised_ = false;
+  bool closed_ = false;
 };
 
 }  // namespace quillaro
