@@ -24,6 +24,8 @@ namespace {
 constexpr fs::perms kAnyWrite =
     fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
 
+constexpr std::size_t kMaxTempStem = 200;
+
 enum class TempResult { kWritten, kNameTaken, kFailed };
 
 std::string TempSuffix() {
@@ -100,7 +102,8 @@ bool WriteFileAtomically(const fs::path& path, std::string_view contents) {
     if ((keep & kAnyWrite) == fs::perms::none) return false;
   }
   const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
-  const std::string base = "." + path.filename().string();
+  // Hidden, and short enough for the file system's name limit whatever the target's length.
+  const std::string base = "." + path.filename().string().substr(0, kMaxTempStem);
   for (int attempt = 0; attempt < 8; ++attempt) {
     const fs::path temp = folder / (base + TempSuffix());
     switch (WriteTemp(temp, contents, replacing ? &keep : nullptr)) {

@@ -79,18 +79,17 @@ std::string DecodeCp932(std::string_view text) {
       out += static_cast<char>(b);
       ++i;
     } else if (cp932::IsLead(b)) {
-      const bool pair =
-          i + 1 < text.size() && cp932::IsTrail(static_cast<unsigned char>(text[i + 1]));
-      if (!pair) {
-        AppendUtf8(out, kReplacement);
-        ++i;
-        continue;
+      // A pair with no character gives one replacement for the lead byte and goes on at
+      // the next byte, so a stray lead byte never swallows the character after it.
+      std::uint16_t cp = 0;
+      if (i + 1 < text.size()) {
+        const auto t = static_cast<unsigned char>(text[i + 1]);
+        if (cp932::IsTrail(t)) {
+          cp = cp932::kDouble[cp932::LeadIndex(b) * cp932::kTrailCount + cp932::TrailIndex(t)];
+        }
       }
-      const auto t = static_cast<unsigned char>(text[i + 1]);
-      const std::uint16_t cp =
-          cp932::kDouble[cp932::LeadIndex(b) * cp932::kTrailCount + cp932::TrailIndex(t)];
       AppendUtf8(out, cp != 0 ? cp : kReplacement);
-      i += 2;
+      i += cp != 0 ? 2 : 1;
     } else {
       const std::uint16_t cp = cp932::kSingle[b];
       AppendUtf8(out, cp != 0 ? cp : kReplacement);

@@ -1,0 +1,480 @@
+#include "settings/storage.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "settings/profile.h"
+
+namespace quillaro {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Shift-JIS bytes of "ソフト"; the first trail byte is 0x5C, the value of '\'.
+constexpr std::string_view kSjisSoft = "\x83\x5C\x83\x74\x83\x67";
+
+class StorageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::random_device rd;
+    root_ = fs::temp_directory_path() / ("quillaro-settings-test-" + std::to_string(rd()));
+    fs::create_directories(root_);
+    dir_ = root_ / "config";  // created by the first save
+    storage_ = std::make_unique<Storage>(settings_, dir_);
+  }
+
+  void TearDown() override {
+    std::error_code ec;
+    for (const fs::path& p : {root_, dir_, Folder()}) {
+      fs::permissions(p, fs::perms::owner_all, fs::perm_options::add, ec);
+    }
+    fs::remove_all(root_, ec);
+  }
+
+  fs::path Folder() const { return dir_ / "ButtonSetting"; }
+
+  static void Write(const fs::path& path, std::string_view text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+  }
+
+  static std::string Read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  // Every name under a folder, recursively, relative to it.
+  static std::vector<std::string> Tree(const fs::path& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(folder, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+      names.push_back(fs::relative(it->path(), folder).string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  static CPadButton ReadDefaultButton() {
+    CPadButton b;
+    b.m_eFunctionButton = FUNC_SCROLL_DOWN;
+    return b;
+  }
+
+  static PadButtonArray ReadDefaults() {
+    PadButtonArray buttons;
+    buttons.fill(ReadDefaultButton());
+    return buttons;
+  }
+
+  std::string LastFavourite() const {
+    return ProfileFile::Load(dir_ / "Quillaro.ini")
+        .GetProfileString("ButtonSetting", "m_strLastFavourite", "<none>");
+  }
+
+  fs::path root_;
+  fs::path dir_;
+  SettingsStore settings_;
+  std::unique_ptr<Storage> storage_;
+};
+
+TEST_F(StorageTest, FirstStartCreatesTheDefaultFavourite) {
+  CPadButton edited;
+  edited.m_eButtonType = BUTTON_MOUSE;
+  settings_.SetPadButton(0, edited);  // the construction defaults are not what is loaded
+
+  storage_->LoadLastFavourite();
+
+  EXPECT_EQ(settings_.Favourite(), "新規設定");
+  EXPECT_EQ(settings_.PadButtons(), ReadDefaults());
+  EXPECT_EQ(LastFavourite(), "新規設定");
+  const ProfileFile file = ProfileFile::Load(Folder() / "新規設定.ini");
+  for (int i = 0; i < kPadButtonCount; ++i) {
+    const std::string section = "PadButton" + std::to_string(i);
+    EXPECT_EQ(file.GetProfileInt(section, "m_eScrollSetting", -1), 1);
+    EXPECT_EQ(file.GetProfileInt(section, "m_eFunctionButton", -1), 0);
+    EXPECT_EQ(file.GetProfileInt(section, "m_iRFSpeed", -1), 1);
+  }
+  EXPECT_EQ(Tree(dir_), (std::vector<std::string>{"ButtonSetting", "ButtonSetting/新規設定.ini",
+                                                  "Quillaro.ini"}));
+}
+
+TEST_F(StorageTest, MissingFavouriteLoadsReadDefaultsAndReportsIt) {
+  settings_.SetFavourite("absent");
+  EXPECT_FALSE(storage_->SerializeFavourite(false));
+  EXPECT_EQ(settings_.PadButtons(), ReadDefaults());
+  EXPECT_TRUE(storage_->SerializeFavourite(true));
+  EXPECT_TRUE(storage_->SerializeFavourite(false));
+  EXPECT_EQ(settings_.PadButtons(), ReadDefaults());
+}
+
+TEST_F(StorageTest, PartialFavouriteFileLoadsWithDefaultsForTheRest) {
+  Write(Folder() / "part.ini",
+        "[PadButton3]\nm_eButtonType=1\nm_eMouseButton=2\n[PadButton31]\nm_iRFSpeed=0\n");
+  settings_.SetFavourite("part");
+  EXPECT_TRUE(storage_->SerializeFavourite(false));
+  PadButtonArray expected = ReadDefaults();
+  expected[3].m_eButtonType = BUTTON_MOUSE;
+  expected[3].m_eMouseButton = MOUSE_MIDDLE;
+  expected[31].SetRFSpeed(0);
+  EXPECT_EQ(settings_.PadButtons(), expected);
+}
+
+TEST_F(StorageTest, UniqueNamesFillTheFirstGap) {
+  struct Case {
+    std::vector<std::string> existing;
+    std::string expected;
+  };
+  const std::string sjisDefault = "\x90\x56\x8B\x4B\x90\xDD\x92\xE8";
+  const Case cases[] = {
+      {{}, "新規設定"},
+      {{"新規設定.ini", "新規設定3.ini"}, "新規設定2"},
+      {{"新規設定.ini", "新規設定2.ini"}, "新規設定3"},
+      {{"新規設定2.ini"}, "新規設定"},
+      {{"新規設定.INI", "新規設定2.Ini"}, "新規設定3"},
+      {{sjisDefault + ".ini"}, "新規設定2"},
+      {{"新規設定.ini/"}, "新規設定2"},  // a sub-folder takes the name too
+      {{"新規設定.txt", "新規設定1.ini"}, "新規設定"},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(Folder());
+    fs::create_directories(Folder());
+    for (const std::string& name : c.existing) {
+      if (name.ends_with('/')) {
+        fs::create_directory(Folder() / name.substr(0, name.size() - 1));
+      } else {
+        Write(Folder() / name, "");
+      }
+    }
+    EXPECT_EQ(storage_->MakeUniqueFavouriteName(), c.expected)
+        << ::testing::PrintToString(c.existing);
+  }
+}
+
+TEST_F(StorageTest, RememberedNameWhoseFileIsGoneGivesANewDefaultFavourite) {
+  Write(dir_ / "Quillaro.ini", "[ButtonSetting]\nm_strLastFavourite=Removed\n");
+  Write(Folder() / "新規設定.ini", "[PadButton0]\nm_eButtonType=3\n");
+  storage_->LoadLastFavourite();
+  EXPECT_EQ(settings_.Favourite(), "新規設定2");
+  EXPECT_EQ(settings_.PadButtons(), ReadDefaults());
+  EXPECT_EQ(LastFavourite(), "新規設定2");
+  EXPECT_TRUE(fs::exists(Folder() / "新規設定2.ini"));
+  EXPECT_FALSE(fs::exists(Folder() / "Removed.ini"));
+}
+
+TEST_F(StorageTest, RememberedFavouriteLoadsWithoutRewritingTheGlobalFile) {
+  const std::string global = "; mine\n[ButtonSetting]\nm_strLastFavourite = Racing \n";
+  Write(dir_ / "Quillaro.ini", global);
+  Write(Folder() / "Racing.ini", "[PadButton7]\nm_eButtonType=2\nm_nKeyboardVKey=13\n");
+  storage_->LoadLastFavourite();
+  EXPECT_EQ(settings_.Favourite(), "Racing");
+  EXPECT_EQ(settings_.PadButton(7).m_nKeyboardVKey, 13);
+  EXPECT_EQ(Read(dir_ / "Quillaro.ini"), global);
+}
+
+TEST_F(StorageTest, CopyingSavesMemoryUnderTheNewNameAndLeavesTheOldFile) {
+  const std::string original = "[PadButton0]\nm_eButtonType=1\n";
+  Write(Folder() / "Base.ini", original);
+  storage_->SetCurrentFavourite("Base");
+  ASSERT_TRUE(storage_->SerializeFavourite(false));
+  CPadButton changed = settings_.PadButton(4);
+  changed.m_eButtonType = BUTTON_FUNCTION;
+  settings_.SetPadButton(4, changed);  // not saved under the old name
+
+  storage_->SaveFavouriteAs("Base copy");
+
+  EXPECT_EQ(settings_.Favourite(), "Base copy");
+  EXPECT_EQ(LastFavourite(), "Base copy");
+  EXPECT_EQ(Read(Folder() / "Base.ini"), original);
+  const PadButtonArray inMemory = settings_.PadButtons();
+  settings_.SetPadButtons(PadButtonArray{});
+  ASSERT_TRUE(storage_->SerializeFavourite(false));
+  EXPECT_EQ(settings_.PadButtons(), inMemory);
+  EXPECT_EQ(settings_.PadButton(0).m_eButtonType, BUTTON_MOUSE);
+}
+
+TEST_F(StorageTest, ListingOrderAndAcceptance) {
+  for (const char* name : {"b.ini", "A.ini", "a b.ini", "x.y.ini", "UPPER.INI", "notes.txt", "ini",
+                           ".ini", "back\\slash.ini", "x.ini.bak"}) {
+    Write(Folder() / name, "");
+  }
+  Write(Folder() / (std::string(kSjisSoft) + ".ini"), "");
+  fs::create_directories(Folder() / "dir.ini");
+  EXPECT_EQ(storage_->ListFavourites(),
+            (std::vector<std::string>{"a b", "A", "b", "dir", "UPPER", "x.y", "ソフト"}));
+}
+
+TEST_F(StorageTest, MissingFolderListsEmpty) {
+  EXPECT_TRUE(storage_->ListFavourites().empty());
+  Write(dir_ / "ButtonSetting", "not a folder");
+  EXPECT_TRUE(storage_->ListFavourites().empty());
+}
+
+TEST_F(StorageTest, FileNamesIgnoreAsciiCase) {
+  Write(Folder() / "MyPad.INI", "; kept\n[PadButton1]\nm_eButtonType=1\n");
+  EXPECT_TRUE(storage_->FavouriteExists("mypad"));
+  EXPECT_TRUE(storage_->FavouriteExists("MYPAD"));
+  EXPECT_FALSE(storage_->FavouriteExists("mypad2"));
+
+  storage_->SetCurrentFavourite("mypad");
+  EXPECT_TRUE(storage_->SerializeFavourite(false));
+  EXPECT_EQ(settings_.PadButton(1).m_eButtonType, BUTTON_MOUSE);
+  storage_->SerializeFavourite(true);
+  EXPECT_EQ(Tree(Folder()), std::vector<std::string>{"MyPad.INI"});
+  EXPECT_TRUE(Read(Folder() / "MyPad.INI").starts_with("; kept\n[PadButton1]\nm_eButtonType=1\n"));
+
+  storage_->DeleteFavouriteFile("MYPAD");
+  EXPECT_TRUE(Tree(Folder()).empty());
+  EXPECT_EQ(settings_.Favourite(), "mypad");  // deleting changes no current favourite
+}
+
+TEST_F(StorageTest, ExactSpellingWinsOverOtherCases) {
+  Write(Folder() / "a.ini", "[PadButton0]\nm_eButtonType=1\n");
+  Write(Folder() / "A.ini", "[PadButton0]\nm_eButtonType=2\n");
+  settings_.SetFavourite("A");
+  storage_->SerializeFavourite(false);
+  EXPECT_EQ(settings_.PadButton(0).m_eButtonType, BUTTON_KEYBOARD);
+  settings_.SetFavourite("a");
+  storage_->SerializeFavourite(false);
+  EXPECT_EQ(settings_.PadButton(0).m_eButtonType, BUTTON_MOUSE);
+}
+
+TEST_F(StorageTest, DeletingNeverRemovesAFolder) {
+  fs::create_directories(Folder() / "dir.ini");
+  storage_->DeleteFavouriteFile("dir");
+  EXPECT_TRUE(fs::is_directory(Folder() / "dir.ini"));
+  storage_->DeleteFavouriteFile("absent");  // no effect, no error
+}
+
+TEST_F(StorageTest, ShiftJisNamesFromAnotherMachineLoadAndSaveInPlace) {
+  const std::string sjisFile = std::string(kSjisSoft) + ".ini";
+  Write(dir_ / "Quillaro.ini",
+        "[ButtonSetting]\r\nm_strLastFavourite=" + std::string(kSjisSoft) + "\r\n");
+  const std::string comment = "; \x83\x81\x83\x82\r\n";  // "メモ" in Shift-JIS
+  Write(Folder() / sjisFile, comment + "[PadButton0]\r\nm_eButtonType=2\r\nm_nKeyboardVKey=65\r\n");
+
+  storage_->LoadLastFavourite();
+  EXPECT_EQ(settings_.Favourite(), "ソフト");
+  EXPECT_EQ(settings_.PadButton(0).m_nKeyboardVKey, 65);
+  EXPECT_EQ(storage_->ListFavourites(), std::vector<std::string>{"ソフト"});
+
+  storage_->SerializeFavourite(true);
+  EXPECT_EQ(Tree(Folder()), std::vector<std::string>{sjisFile});
+  EXPECT_TRUE(Read(Folder() / sjisFile).starts_with(comment));
+}
+
+// Builds a favourite file as a person might edit it: comments, odd spacing and case,
+// unknown keys and sections, CRLF line endings.
+std::string HandEditedFavourite() {
+  std::string text = "; my favourite\r\n[Notes]\r\nauthor=me\r\n\r\n";
+  for (int i = 0; i < kPadButtonCount; ++i) {
+    text += "[PadButton" + std::to_string(i) + "]\r\n";
+    text += "; button " + std::to_string(i) + "\r\n";
+    text += i == 5 ? "M_EBUTTONTYPE = 0\r\n" : "m_eButtonType=0\r\n";
+    text += "m_eMouseButton=0\r\nm_eScrollSetting=1\r\nm_eFunctionButton=0\r\n";
+    text += "m_nKeyboardVKey=0\r\nm_nKeyboardLParam=0\r\n";
+    text += i == 7 ? "m_bRF=5\r\n" : "m_bRF=0\r\n";
+    text += "m_bReverse=0\r\nm_iRFSpeed=1\r\nm_iRFWaitTime=0\r\nextra=keep me\r\n\r\n";
+  }
+  return text;
+}
+
+TEST_F(StorageTest, HandEditedFavouriteSurvivesASaveExceptForTheWrittenValues) {
+  const std::string original = HandEditedFavourite();
+  Write(Folder() / "Mine.ini", original);
+  settings_.SetFavourite("Mine");
+  ASSERT_TRUE(storage_->SerializeFavourite(false));
+  EXPECT_TRUE(settings_.PadButton(7).m_bRF);
+  CPadButton b = settings_.PadButton(5);
+  b.m_eButtonType = BUTTON_MOUSE;
+  settings_.SetPadButton(5, b);
+
+  storage_->SerializeFavourite(true);
+
+  std::string expected = original;
+  expected.replace(expected.find("M_EBUTTONTYPE = 0"), 17, "M_EBUTTONTYPE = 1");
+  expected.replace(expected.find("m_bRF=5"), 7, "m_bRF=1");
+  EXPECT_EQ(Read(Folder() / "Mine.ini"), expected);
+}
+
+TEST_F(StorageTest, HandEditedGlobalFileSurvivesAStickSave) {
+  const std::string original =
+      "[PropsheetMain]\niLastActivePage=2\n; stick below\n[CStickOption/Stick]\n"
+      "m_eMode=0\nm_iDRel_ButtonS=-1\nfuture=1\n[ButtonSetting]\nm_strLastFavourite=X\n";
+  Write(dir_ / "Quillaro.ini", original);
+  storage_->SerializeStickOption(false);
+  const CStickOption loaded = settings_.StickOption();
+  EXPECT_EQ(loaded.m_eMode, STICK_ANALOG_RELATIVE);
+  EXPECT_EQ(loaded.m_iDRel_ButtonS, -1);
+  EXPECT_EQ(loaded.m_iDRel_Speed, 825);
+  EXPECT_EQ(storage_->LoadLastActivePage(), 2);
+
+  storage_->SerializeStickOption(true);
+  EXPECT_EQ(Read(dir_ / "Quillaro.ini"),
+            "[PropsheetMain]\niLastActivePage=2\n; stick below\n[CStickOption/Stick]\n"
+            "m_eMode=0\nm_iDRel_ButtonS=-1\nfuture=1\n"
+            "m_ptAAbs_TopLeftX=-900\nm_ptAAbs_TopLeftY=-900\nm_iDRel_Speed=825\n"
+            "m_iDRel_SpeedS=100\nm_iDRel_SpeedT=3000\nm_iDRel_ButtonT=7\n"
+            "m_iARel_StillRegion=195\nm_iARel_Speed=1000\nm_iARel_SpeedS=100\n"
+            "m_iARel_SpeedT=5000\nm_iARel_ButtonS=6\nm_iARel_ButtonT=7\n"
+            "[ButtonSetting]\nm_strLastFavourite=X\n[CStickOption]\niSaveVersion=1\n");
+  settings_.SetStickOption(CStickOption{});
+  storage_->SerializeStickOption(false);
+  EXPECT_EQ(settings_.StickOption(), loaded);
+}
+
+TEST_F(StorageTest, VersionMarkerAndLastPage) {
+  EXPECT_EQ(storage_->SerializeAppVersion(false), 1);
+  EXPECT_EQ(storage_->LoadLastActivePage(), 0);
+  storage_->SaveLastActivePage(1);
+  EXPECT_EQ(storage_->SerializeAppVersion(true), 1);
+  EXPECT_EQ(Read(dir_ / "Quillaro.ini"),
+            "[PropsheetMain]\niLastActivePage=1\n[App]\niSaveVersion=1\n");
+  EXPECT_EQ(storage_->LoadLastActivePage(), 1);
+}
+
+// Saves everything the store can save after changing memory; returns what memory held.
+SettingsStore::Snapshot ChangeAndSaveEverything(SettingsStore& settings, Storage& storage) {
+  CStickOption stick = settings.StickOption();
+  stick.m_iDRel_Speed = 1234;
+  settings.SetStickOption(stick);
+  CPadButton b = settings.PadButton(9);
+  b.m_eButtonType = BUTTON_FUNCTION;
+  settings.SetPadButton(9, b);
+  storage.SerializeStickOption(true);
+  storage.SerializeFavourite(true);
+  storage.SaveLastActivePage(2);
+  storage.SerializeAppVersion(true);
+  storage.SaveFavouriteAs("Another");
+  storage.CreateNewFavourite();
+  return settings.TakeSnapshot();
+}
+
+TEST_F(StorageTest, ReadOnlyFilesStayAsTheyWereAndMemoryKeepsItsValues) {
+  storage_->LoadLastFavourite();
+  storage_->SerializeStickOption(true);
+  const std::string global = Read(dir_ / "Quillaro.ini");
+  const std::string favourite = Read(Folder() / "新規設定.ini");
+  fs::permissions(dir_ / "Quillaro.ini", fs::perms::owner_read | fs::perms::group_read);
+  fs::permissions(Folder() / "新規設定.ini", fs::perms::owner_read);
+
+  CPadButton b = settings_.PadButton(9);
+  b.m_eButtonType = BUTTON_FUNCTION;
+  settings_.SetPadButton(9, b);
+  CStickOption stick = settings_.StickOption();
+  stick.m_iDRel_Speed = 1234;
+  settings_.SetStickOption(stick);
+  storage_->SerializeStickOption(true);
+  storage_->SerializeFavourite(true);
+  storage_->SetCurrentFavourite("other");
+
+  EXPECT_EQ(Read(dir_ / "Quillaro.ini"), global);
+  EXPECT_EQ(Read(Folder() / "新規設定.ini"), favourite);
+  EXPECT_EQ(settings_.PadButton(9), b);
+  EXPECT_EQ(settings_.StickOption(), stick);
+  EXPECT_EQ(settings_.Favourite(), "other");
+  EXPECT_EQ(Tree(dir_), (std::vector<std::string>{"ButtonSetting", "ButtonSetting/新規設定.ini",
+                                                  "Quillaro.ini"}));  // no temporary files
+}
+
+TEST_F(StorageTest, ReadOnlyFolderMakesSavesFailQuietly) {
+  storage_->LoadLastFavourite();
+  const std::vector<std::string> before = Tree(dir_);
+  const std::string global = Read(dir_ / "Quillaro.ini");
+  const std::string favourite = Read(Folder() / "新規設定.ini");
+  const fs::perms readOnly = fs::perms::owner_read | fs::perms::owner_exec;
+  fs::permissions(Folder(), readOnly);
+  fs::permissions(dir_, readOnly);
+  if (std::ofstream(dir_ / "probe")) {
+    fs::remove(dir_ / "probe");
+    GTEST_SKIP() << "this user may write into read-only folders";
+  }
+
+  const SettingsStore::Snapshot memory = ChangeAndSaveEverything(settings_, *storage_);
+
+  EXPECT_EQ(settings_.TakeSnapshot().stickOption, memory.stickOption);
+  EXPECT_EQ(settings_.PadButtons(), memory.padButtons);
+  EXPECT_EQ(Read(dir_ / "Quillaro.ini"), global);
+  EXPECT_EQ(Read(Folder() / "新規設定.ini"), favourite);
+  EXPECT_EQ(Tree(dir_), before);
+}
+
+TEST_F(StorageTest, FolderThatCannotBeCreatedMakesSavesFailQuietly) {
+  Write(Folder(), "a file where the folder should be");
+  settings_.SetFavourite("x");
+  const SettingsStore::Snapshot memory = ChangeAndSaveEverything(settings_, *storage_);
+  EXPECT_EQ(settings_.PadButtons(), memory.padButtons);
+  EXPECT_EQ(Read(Folder()), "a file where the folder should be");
+  EXPECT_FALSE(storage_->SerializeFavourite(false));
+}
+
+TEST_F(StorageTest, UnsafeNamesNeverReachOutsideTheFolder) {
+  Write(dir_ / "escape.ini", "[PadButton0]\nm_eButtonType=3\n");
+  Write(root_ / "escape.ini", "[PadButton0]\nm_eButtonType=3\n");
+  const std::string tooLong(252, 'n');  // "<name>.ini" is 256 bytes
+  const std::string names[] = {"",
+                               ".",
+                               "..",
+                               "../escape",
+                               "../../escape",
+                               "sub/name",
+                               "/tmp/abs",
+                               "back\\slash",
+                               std::string("nul\0byte", 8),
+                               "line\nbreak",
+                               "cr\rhere",
+                               tooLong};
+  for (const std::string& name : names) {
+    SCOPED_TRACE(::testing::PrintToString(name));
+    EXPECT_FALSE(storage_->FavouriteFile(name).has_value());
+    EXPECT_FALSE(storage_->FavouriteExists(name));
+    storage_->SaveFavouriteAs(name);
+    storage_->DeleteFavouriteFile(name);
+    settings_.SetFavourite(name);
+    EXPECT_FALSE(storage_->SerializeFavourite(false));
+    EXPECT_EQ(settings_.PadButtons(), ReadDefaults());
+  }
+  EXPECT_TRUE(fs::exists(dir_ / "escape.ini"));
+  EXPECT_TRUE(fs::exists(root_ / "escape.ini"));
+  EXPECT_FALSE(fs::exists(Folder()));  // nothing was saved anywhere
+
+  const std::string longest(251, 'n');  // exactly 255 bytes with ".ini"
+  storage_->SaveFavouriteAs(longest);
+  EXPECT_TRUE(fs::exists(Folder() / (longest + ".ini")));
+}
+
+TEST_F(StorageTest, UnsafeRememberedNameStartsWithANewFavourite) {
+  Write(root_ / "escape.ini", "[PadButton0]\nm_eButtonType=3\n");
+  Write(dir_ / "Quillaro.ini", "[ButtonSetting]\nm_strLastFavourite=../../escape\n");
+  storage_->LoadLastFavourite();
+  EXPECT_EQ(settings_.Favourite(), "新規設定");
+  EXPECT_EQ(settings_.PadButtons(), ReadDefaults());
+  EXPECT_EQ(Read(root_ / "escape.ini"), "[PadButton0]\nm_eButtonType=3\n");
+}
+
+TEST(SplitFileName, SplitsAtTheLastDotAndLooksThroughLnk) {
+  struct Case {
+    std::string_view name, base, extension;
+  };
+  const Case cases[] = {
+      {"foo.ini", "foo", "ini"}, {"a.b.ini", "a.b", "ini"},
+      {"x.lnk", "x", ""},        {"a.b.lnk", "a", "b"},
+      {"x.LNK", "x", "LNK"},     {"noext", "noext", ""},
+      {".ini", "", "ini"},       {"a.", "a", ""},
+      {"a.lnk.lnk", "a", ""},    {"新規設定.ini", "新規設定", "ini"},
+  };
+  for (const Case& c : cases) {
+    std::string base = "stale", extension = "stale";
+    SplitFileName(c.name, base, extension);
+    EXPECT_EQ(base, c.base) << c.name;
+    EXPECT_EQ(extension, c.extension) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace quillaro
