@@ -1,0 +1,254 @@
+#include "platform/x11/x11_output_sink.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <algorithm>
+#include <bitset>
+#include <cstdio>
+#include <cstdlib>
+#include <ostream>
+
+#include "platform/keymap/keymap.h"
+
+namespace quillaro {
+
+namespace {
+
+constexpr std::uint8_t kVkControl = 0x11;
+constexpr std::uint8_t kVkPageUp = 0x21;
+constexpr std::uint8_t kVkPageDown = 0x22;
+constexpr long kNetWmStateAdd = 1;
+constexpr long kSourceUserAction = 2;  // EWMH source indication: a direct user action
+constexpr int kWheelUnitsPerNotch = 60;
+
+std::string DisplayLabel(const char* displayName) {
+  if (displayName != nullptr) return std::string("\"") + displayName + "\"";
+  const char* env = std::getenv("DISPLAY");
+  if (env == nullptr || *env == '\0') return "(DISPLAY is not set)";
+  return std::string("\"") + env + "\"";
+}
+
+}  // namespace
+
+struct X11OutputSink::Impl {
+  Display* display = nullptr;
+  int screen = 0;
+  Window root = 0;
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  int minKeycode = 0;
+  int maxKeycode = 0;
+  Atom netActiveWindow = 0;
+  Atom netCloseWindow = 0;
+  Atom netWmState = 0;
+  Atom netWmStateMaxVert = 0;
+  Atom netWmStateMaxHorz = 0;
+  std::ostream* notes = nullptr;
+  std::bitset<256> noted;
+
+  ~Impl() {
+    if (display != nullptr) XCloseDisplay(display);  // sends what is still buffered
+  }
+
+  // The X key code of a virtual key, or 0 (noted once) when it has no key here.
+  KeyCode KeycodeOf(std::uint8_t vk) {
+    if (auto key = keymap::FromVirtualKey(vk)) {
+      const int code = keymap::XKeycodeFromLinux(key->linuxCode);
+      if (code >= minKeycode && code <= maxKeycode) return static_cast<KeyCode>(code);
+    }
+    if (!noted.test(vk)) {
+      noted.set(vk);
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "0x%02X", vk);
+      *notes << "quillaro: virtual key " << hex
+             << " has no key on this keyboard; nothing is sent for it\n";
+    }
+    return 0;
+  }
+
+  void SendKey(std::uint8_t vk, bool down) {
+    if (KeyCode code = KeycodeOf(vk)) XTestFakeKeyEvent(display, code, down, CurrentTime);
+  }
+
+  void Shortcut(std::uint8_t modifierVk, std::uint8_t vk) {
+    SendKey(modifierVk, true);
+    SendKey(vk, true);
+    SendKey(vk, false);
+    SendKey(modifierVk, false);
+  }
+
+  Window ActiveWindow() {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    Window window = 0;
+    if (XGetWindowProperty(display, root, netActiveWindow, 0, 1, False, XA_WINDOW, &type, &format,
+                           &count, &after, &data) == Success &&
+        data != nullptr) {
+      if (type == XA_WINDOW && format == 32 && count == 1) {
+        window = static_cast<Window>(*reinterpret_cast<unsigned long*>(data));
+      }
+    }
+    if (data != nullptr) XFree(data);
+    return window;
+  }
+
+  // A client message to the root window, as EWMH asks of requests to the window manager.
+  void SendToWindowManager(Window window, Atom type, long l0, long l1, long l2, long l3) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = type;
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = l0;
+    event.xclient.data.l[1] = l1;
+    event.xclient.data.l[2] = l2;
+    event.xclient.data.l[3] = l3;
+    XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  }
+};
+
+std::unique_ptr<X11OutputSink> X11OutputSink::Create(const char* displayName, std::string& error,
+                                                     std::ostream& notes) {
+  auto impl = std::make_unique<Impl>();
+  impl->display = XOpenDisplay(displayName);
+  if (impl->display == nullptr) {
+    error = "cannot open the X display " + DisplayLabel(displayName) +
+            ": set DISPLAY to a running X server";
+    return nullptr;
+  }
+  int eventBase = 0;
+  int errorBase = 0;
+  int major = 0;
+  int minor = 0;
+  if (!XTestQueryExtension(impl->display, &eventBase, &errorBase, &major, &minor)) {
+    error = "the X display " + DisplayLabel(displayName) +
+            " lacks the XTEST extension, which is needed to synthesize input";
+    return nullptr;
+  }
+  Display* d = impl->display;
+  impl->screen = DefaultScreen(d);
+  impl->root = RootWindow(d, impl->screen);
+  impl->width = DisplayWidth(d, impl->screen);
+  impl->height = DisplayHeight(d, impl->screen);
+  XDisplayKeycodes(d, &impl->minKeycode, &impl->maxKeycode);
+  impl->netActiveWindow = XInternAtom(d, "_NET_ACTIVE_WINDOW", False);
+  impl->netCloseWindow = XInternAtom(d, "_NET_CLOSE_WINDOW", False);
+  impl->netWmState = XInternAtom(d, "_NET_WM_STATE", False);
+  impl->netWmStateMaxVert = XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_VERT", False);
+  impl->netWmStateMaxHorz = XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_HORZ", False);
+  impl->notes = &notes;
+  return std::unique_ptr<X11OutputSink>(new X11OutputSink(std::move(impl)));
+}
+
+X11OutputSink::X11OutputSink(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+X11OutputSink::~X11OutputSink() = default;
+
+std::int32_t X11OutputSink::ScreenWidth() const {
+  return impl_->width;
+}
+std::int32_t X11OutputSink::ScreenHeight() const {
+  return impl_->height;
+}
+
+void X11OutputSink::MouseButton(SinkMouseButton button, bool down, std::int32_t, std::int32_t) {
+  unsigned int number = 1;
+  switch (button) {
+    case SinkMouseButton::kLeft:
+      number = 1;
+      break;
+    case SinkMouseButton::kMiddle:
+      number = 2;
+      break;
+    case SinkMouseButton::kRight:
+      number = 3;
+      break;
+  }
+  XTestFakeButtonEvent(impl_->display, number, down, CurrentTime);
+}
+
+void X11OutputSink::Key(std::uint8_t vk, std::uint8_t, bool down) {
+  impl_->SendKey(vk, down);
+}
+
+CursorPos X11OutputSink::GetCursorPos() {
+  Window rootReturn = 0;
+  Window child = 0;
+  int rootX = 0;
+  int rootY = 0;
+  int winX = 0;
+  int winY = 0;
+  unsigned int mask = 0;
+  XQueryPointer(impl_->display, impl_->root, &rootReturn, &child, &rootX, &rootY, &winX, &winY,
+                &mask);
+  return {rootX, rootY};
+}
+
+void X11OutputSink::SetCursorPos(std::int32_t x, std::int32_t y, CursorMoveKind) {
+  const int cx = std::clamp<std::int32_t>(x, 0, std::max(impl_->width - 1, 0));
+  const int cy = std::clamp<std::int32_t>(y, 0, std::max(impl_->height - 1, 0));
+  XWarpPointer(impl_->display, None, impl_->root, 0, 0, 0, 0, cx, cy);
+}
+
+void X11OutputSink::Wheel(std::int32_t distance, std::int32_t, std::int32_t) {
+  const unsigned int button = distance > 0 ? 4 : 5;
+  const std::int64_t magnitude = distance < 0 ? -std::int64_t{distance} : distance;
+  for (std::int64_t n = magnitude / kWheelUnitsPerNotch; n > 0; --n) {
+    XTestFakeButtonEvent(impl_->display, button, True, CurrentTime);
+    XTestFakeButtonEvent(impl_->display, button, False, CurrentTime);
+  }
+}
+
+void X11OutputSink::VScroll(bool pageDown, std::int32_t, std::int32_t) {
+  const std::uint8_t vk = pageDown ? kVkPageDown : kVkPageUp;
+  impl_->SendKey(vk, true);
+  impl_->SendKey(vk, false);
+}
+
+void X11OutputSink::Command(WindowCommand command) {
+  switch (command) {
+    case WindowCommand::kCut:
+      return impl_->Shortcut(kVkControl, 'X');
+    case WindowCommand::kCopy:
+      return impl_->Shortcut(kVkControl, 'C');
+    case WindowCommand::kPaste:
+      return impl_->Shortcut(kVkControl, 'V');
+    case WindowCommand::kUndo:
+      return impl_->Shortcut(kVkControl, 'Z');
+    case WindowCommand::kRedo:
+      return impl_->Shortcut(kVkControl, 'Y');
+    case WindowCommand::kClose:
+    case WindowCommand::kMinimize:
+    case WindowCommand::kMaximize:
+      break;
+  }
+  const Window active = impl_->ActiveWindow();
+  if (active == 0) return;
+  switch (command) {
+    case WindowCommand::kClose:
+      impl_->SendToWindowManager(active, impl_->netCloseWindow, CurrentTime, kSourceUserAction, 0,
+                                 0);
+      break;
+    case WindowCommand::kMinimize:
+      XIconifyWindow(impl_->display, active, impl_->screen);
+      break;
+    case WindowCommand::kMaximize:
+      impl_->SendToWindowManager(active, impl_->netWmState, kNetWmStateAdd,
+                                 static_cast<long>(impl_->netWmStateMaxVert),
+                                 static_cast<long>(impl_->netWmStateMaxHorz), kSourceUserAction);
+      break;
+    default:
+      break;
+  }
+}
+
+void X11OutputSink::Flush() {
+  XFlush(impl_->display);
+}
+
+}  // namespace quillaro

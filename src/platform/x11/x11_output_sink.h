@@ -1,0 +1,55 @@
+// Output to an X display: input synthesized with the XTest extension, window commands
+// through the window manager's EWMH protocol.
+//
+// The sink holds its own X connection. Create it on any thread; from then on one thread
+// at a time uses it (the engine's thread while the engine runs), because the connection
+// is not set up for concurrent use.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+#include "engine/output_sink.h"
+
+namespace quillaro {
+
+class X11OutputSink final : public OutputSink {
+ public:
+  // Connects to `displayName` (nullptr: $DISPLAY) and checks for XTest. On failure
+  // returns nullptr with `error` naming what is missing. Keys that cannot be sent are
+  // noted on `notes`, once per virtual-key code.
+  static std::unique_ptr<X11OutputSink> Create(const char* displayName, std::string& error,
+                                               std::ostream& notes);
+  ~X11OutputSink() override;
+  X11OutputSink(const X11OutputSink&) = delete;
+  X11OutputSink& operator=(const X11OutputSink&) = delete;
+
+  // The default screen's size in pixels, taken once at connection.
+  std::int32_t ScreenWidth() const;
+  std::int32_t ScreenHeight() const;
+
+  // Buttons 1 (left), 3 (right), 2 (middle) where the pointer is.
+  void MouseButton(SinkMouseButton button, bool down, std::int32_t nx, std::int32_t ny) override;
+  // The key of the virtual-key code on the physical keyboard; the scan code is not used.
+  void Key(std::uint8_t vk, std::uint8_t scan, bool down) override;
+  CursorPos GetCursorPos() override;
+  void SetCursorPos(std::int32_t x, std::int32_t y, CursorMoveKind kind) override;
+  // One wheel notch (button 4 up, 5 down) per 60 units of distance: a notch scrolls three
+  // lines, the amount the distance 60 stands for. Goes to the window under the pointer.
+  void Wheel(std::int32_t distance, std::int32_t x, std::int32_t y) override;
+  // A PageDown or PageUp key press and release.
+  void VScroll(bool pageDown, std::int32_t x, std::int32_t y) override;
+  // Edit commands as the shortcuts Ctrl+X, C, V, Z, Y; close, minimise and maximise as
+  // window-manager requests for the active window (nothing when there is none).
+  void Command(WindowCommand command) override;
+  void Flush() override;
+
+ private:
+  struct Impl;
+  explicit X11OutputSink(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace quillaro

@@ -1,0 +1,426 @@
+// The X11 sink against a real X server (Xvfb with openbox, started by with-xvfb.sh --wm)
+// and a test client window that records what reaches it.
+#include "platform/x11/x11_output_sink.h"
+
+// gtest before Xlib: Xlib's macros (None, Bool, ...) would break gtest's headers.
+#include <gtest/gtest.h>
+// clang-format off
+#include <X11/Xlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+// clang-format on
+#include <poll.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <vector>
+
+namespace quillaro {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr auto kEventTimeout = std::chrono::seconds(5);
+
+// A managed top-level window on its own connection, recording input and window-manager
+// changes.
+class TestClient {
+ public:
+  bool Open() {
+    display_ = XOpenDisplay(nullptr);
+    if (display_ == nullptr) return false;
+    root_ = DefaultRootWindow(display_);
+    wmProtocols_ = XInternAtom(display_, "WM_PROTOCOLS", False);
+    wmDelete_ = XInternAtom(display_, "WM_DELETE_WINDOW", False);
+    wmState_ = XInternAtom(display_, "WM_STATE", False);
+    netActive_ = XInternAtom(display_, "_NET_ACTIVE_WINDOW", False);
+    netWmState_ = XInternAtom(display_, "_NET_WM_STATE", False);
+    maxVert_ = XInternAtom(display_, "_NET_WM_STATE_MAXIMIZED_VERT", False);
+    maxHorz_ = XInternAtom(display_, "_NET_WM_STATE_MAXIMIZED_HORZ", False);
+
+    window_ = XCreateSimpleWindow(display_, root_, 0, 0, 400, 300, 0, 0, 0);
+    // With WM_DELETE_WINDOW the window manager asks the window to close instead of
+    // killing its connection.
+    XSetWMProtocols(display_, window_, &wmDelete_, 1);
+    XStoreName(display_, window_, "sink test client");
+    XSelectInput(display_, window_,
+                 PointerMotionMask | ButtonPressMask | ButtonReleaseMask | KeyPressMask |
+                     KeyReleaseMask | StructureNotifyMask | PropertyChangeMask | FocusChangeMask);
+    XSelectInput(display_, root_, PropertyChangeMask);
+    XMapWindow(display_, window_);
+    // Managed means reparented into a frame, then mapped. A window manager that is still
+    // starting may first leave the window unmanaged and take it over afterwards.
+    if (!WaitFor([](const XEvent& e) { return e.type == ReparentNotify; })) return false;
+    if (!WaitFor([](const XEvent& e) { return e.type == MapNotify; })) return false;
+    // Ask for the focus (a window manager that has just started may not give it to a new
+    // window by itself) and wait until the window manager says it is given.
+    XEvent activate{};
+    activate.xclient.type = ClientMessage;
+    activate.xclient.window = window_;
+    activate.xclient.message_type = netActive_;
+    activate.xclient.format = 32;
+    activate.xclient.data.l[0] = 2;  // source: a direct user action
+    activate.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &activate);
+    bool focused = false;
+    bool active = ActiveWindow() == window_;
+    while (!(focused && active)) {
+      auto e = NextEvent();
+      if (!e) return false;
+      if (e->type == FocusIn && e->xfocus.window == window_) focused = true;
+      if (e->type == PropertyNotify && e->xproperty.atom == netActive_) {
+        active = ActiveWindow() == window_;
+      }
+    }
+    Window child = 0;
+    XTranslateCoordinates(display_, window_, root_, 0, 0, &originX_, &originY_, &child);
+    return true;
+  }
+
+  ~TestClient() {
+    if (display_ != nullptr) XCloseDisplay(display_);
+  }
+
+  // The next event within the timeout.
+  std::optional<XEvent> NextEvent(Clock::duration timeout = kEventTimeout) {
+    const auto deadline = Clock::now() + timeout;
+    while (true) {
+      if (XPending(display_) > 0) {
+        XEvent e;
+        XNextEvent(display_, &e);
+        return e;
+      }
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+      if (left.count() <= 0) return std::nullopt;
+      pollfd fd{ConnectionNumber(display_), POLLIN, 0};
+      poll(&fd, 1, static_cast<int>(left.count()));
+    }
+  }
+
+  std::optional<XEvent> WaitFor(const std::function<bool(const XEvent&)>& match) {
+    const auto deadline = Clock::now() + kEventTimeout;
+    while (Clock::now() < deadline) {
+      auto e = NextEvent(deadline - Clock::now());
+      if (!e) break;
+      if (match(*e)) return e;
+    }
+    return std::nullopt;
+  }
+
+  // The next key or button event, skipping motion and everything else.
+  std::optional<XEvent> NextInput() {
+    return WaitFor([](const XEvent& e) {
+      return e.type == KeyPress || e.type == KeyRelease || e.type == ButtonPress ||
+             e.type == ButtonRelease;
+    });
+  }
+
+  // Drops what has arrived so far.
+  void Drain() {
+    XSync(display_, False);
+    while (XPending(display_) > 0) {
+      XEvent e;
+      XNextEvent(display_, &e);
+    }
+  }
+
+  Window ActiveWindow() { return WindowProperty(root_, netActive_); }
+
+  std::vector<long> LongsProperty(Window w, Atom property, Atom type) {
+    std::vector<long> values;
+    Atom actual = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display_, w, property, 0, 64, False, type, &actual, &format, &count,
+                           &after, &data) == Success &&
+        data != nullptr && format == 32) {
+      const long* longs = reinterpret_cast<const long*>(data);
+      values.assign(longs, longs + count);
+    }
+    if (data != nullptr) XFree(data);
+    return values;
+  }
+
+  Window WindowProperty(Window w, Atom property) {
+    auto values = LongsProperty(w, property, XA_WINDOW);
+    return values.empty() ? 0 : static_cast<Window>(values[0]);
+  }
+
+  Display* display_ = nullptr;
+  Window root_ = 0;
+  Window window_ = 0;
+  int originX_ = 0;
+  int originY_ = 0;
+  Atom wmProtocols_ = 0, wmDelete_ = 0, wmState_ = 0, netActive_ = 0, netWmState_ = 0;
+  Atom maxVert_ = 0, maxHorz_ = 0;
+};
+
+class X11SinkTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(client_.Open()) << "needs an X display with a window manager: run through "
+                                   "tests/support/with-xvfb.sh --wm";
+    std::string error;
+    sink_ = X11OutputSink::Create(nullptr, error, notes_);
+    ASSERT_NE(sink_, nullptr) << error;
+    // The pointer in the middle of the client window, so buttons and wheel go to it.
+    sink_->SetCursorPos(client_.originX_ + 200, client_.originY_ + 150, CursorMoveKind::kAbsolute);
+    sink_->Flush();
+    ASSERT_TRUE(client_.WaitFor([](const XEvent& e) { return e.type == MotionNotify; }));
+    client_.Drain();
+  }
+
+  // Expects the next key or button events to be exactly these, in order.
+  struct Input {
+    int type;
+    unsigned int code;  // key code or button
+  };
+  void ExpectInput(const std::vector<Input>& expected, const std::string& what) {
+    for (const Input& in : expected) {
+      auto e = client_.NextInput();
+      ASSERT_TRUE(e.has_value()) << what << ": nothing arrived";
+      const unsigned int code =
+          (e->type == KeyPress || e->type == KeyRelease) ? e->xkey.keycode : e->xbutton.button;
+      EXPECT_EQ(e->type, in.type) << what;
+      EXPECT_EQ(code, in.code) << what;
+    }
+  }
+  // Nothing before this marker: one left click sent after the calls under test.
+  void ExpectOnlyMarkerNext(const std::string& what) {
+    sink_->MouseButton(SinkMouseButton::kLeft, true, 0, 0);
+    sink_->MouseButton(SinkMouseButton::kLeft, false, 0, 0);
+    sink_->Flush();
+    ExpectInput({{ButtonPress, 1}, {ButtonRelease, 1}}, what);
+  }
+
+  TestClient client_;
+  std::ostringstream notes_;
+  std::unique_ptr<X11OutputSink> sink_;
+};
+
+TEST_F(X11SinkTest, ScreenSizeIsTheXScreens) {
+  EXPECT_EQ(sink_->ScreenWidth(), DisplayWidth(client_.display_, DefaultScreen(client_.display_)));
+  EXPECT_EQ(sink_->ScreenHeight(),
+            DisplayHeight(client_.display_, DefaultScreen(client_.display_)));
+}
+
+TEST_F(X11SinkTest, CursorMovesAreSeenByTheWindowAndReadBackClampedToTheScreen) {
+  sink_->SetCursorPos(client_.originX_ + 30, client_.originY_ + 40, CursorMoveKind::kRelative);
+  sink_->Flush();
+  auto motion = client_.WaitFor([](const XEvent& e) { return e.type == MotionNotify; });
+  ASSERT_TRUE(motion.has_value());
+  EXPECT_EQ(motion->xmotion.x, 30);
+  EXPECT_EQ(motion->xmotion.y, 40);
+  EXPECT_EQ(sink_->GetCursorPos(), (CursorPos{client_.originX_ + 30, client_.originY_ + 40}));
+
+  const std::int32_t w = sink_->ScreenWidth();
+  const std::int32_t h = sink_->ScreenHeight();
+  struct Case {
+    std::int32_t x, y;
+    CursorPos expected;
+  };
+  const Case cases[] = {
+      {5, 6, {5, 6}},
+      {-50, h + 4000, {0, h - 1}},
+      {w, -1, {w - 1, 0}},
+      {49500 + 512, 384, {w - 1, 384}},  // a long stretch applied in one step
+  };
+  for (const Case& c : cases) {
+    sink_->SetCursorPos(c.x, c.y, CursorMoveKind::kAbsolute);
+    EXPECT_EQ(sink_->GetCursorPos(), c.expected) << c.x << "," << c.y;
+  }
+}
+
+TEST_F(X11SinkTest, MouseButtonsPressAndReleaseWhereThePointerIs) {
+  sink_->MouseButton(SinkMouseButton::kLeft, true, 1, 2);
+  sink_->MouseButton(SinkMouseButton::kLeft, false, 1, 2);
+  sink_->MouseButton(SinkMouseButton::kRight, true, 1, 2);
+  sink_->MouseButton(SinkMouseButton::kRight, false, 1, 2);
+  sink_->MouseButton(SinkMouseButton::kMiddle, true, 1, 2);
+  sink_->MouseButton(SinkMouseButton::kMiddle, false, 1, 2);
+  sink_->Flush();
+  auto first = client_.NextInput();
+  ASSERT_TRUE(first.has_value());
+  EXPECT_EQ(first->type, ButtonPress);
+  EXPECT_EQ(first->xbutton.button, 1u);
+  EXPECT_EQ(first->xbutton.x, 200);  // where the pointer was put, not the passed position
+  EXPECT_EQ(first->xbutton.y, 150);
+  ExpectInput({{ButtonRelease, 1},
+               {ButtonPress, 3},
+               {ButtonRelease, 3},
+               {ButtonPress, 2},
+               {ButtonRelease, 2}},
+              "buttons");
+}
+
+TEST_F(X11SinkTest, WheelDistancesBecomeNotchesOfButtonsFourAndFive) {
+  struct Case {
+    std::int32_t distance;
+    unsigned int button;
+    int notches;
+  };
+  const Case cases[] = {{60, 4, 1},  {120, 4, 2},  {180, 4, 3},
+                        {-60, 5, 1}, {-120, 5, 2}, {-180, 5, 3}};
+  for (const Case& c : cases) {
+    sink_->Wheel(c.distance, client_.originX_ + 200, client_.originY_ + 150);
+    sink_->Flush();
+    std::vector<Input> expected;
+    for (int n = 0; n < c.notches; ++n) {
+      expected.push_back({ButtonPress, c.button});
+      expected.push_back({ButtonRelease, c.button});
+    }
+    ExpectInput(expected, "wheel " + std::to_string(c.distance));
+    ExpectOnlyMarkerNext("wheel " + std::to_string(c.distance));
+  }
+  // The scroll setting outside the named ones gives distance 0: nothing at all.
+  sink_->Wheel(0, 0, 0);
+  ExpectOnlyMarkerNext("wheel 0");
+}
+
+TEST_F(X11SinkTest, KeysArriveAsThePhysicalKeysOfTheJapaneseLayout) {
+  struct Case {
+    std::uint8_t vk;
+    unsigned int keycode;  // Linux input code + 8
+  };
+  const Case cases[] = {
+      {0x41, 38},   // A
+      {0x0D, 36},   // Enter
+      {0x10, 50},   // Shift
+      {0x12, 64},   // Alt
+      {0x1B, 9},    // Esc
+      {0x26, 111},  // Up
+      {0xBA, 48},   // ":"
+      {0xBB, 47},   // ";"
+      {0xC0, 34},   // "@"
+      {0xDE, 21},   // "^"
+      {0xDC, 132},  // "|" yen key
+      {0xE2, 97},   // "\" ro key
+      {0x1C, 100},  // henkan
+      {0x1D, 102},  // muhenkan
+      {0xF0, 66},   // eisuu / CapsLock
+      {0xF2, 101},  // hiragana
+      {0xF3, 93},   // hankaku / zenkaku
+  };
+  for (const Case& c : cases) {
+    sink_->Key(c.vk, 0, true);
+    sink_->Key(c.vk, 0, false);
+    sink_->Flush();
+    std::ostringstream what;
+    what << "vk 0x" << std::hex << int(c.vk);
+    ExpectInput({{KeyPress, c.keycode}, {KeyRelease, c.keycode}}, what.str());
+  }
+  EXPECT_EQ(notes_.str(), "");
+}
+
+TEST_F(X11SinkTest, AKeyWithNoPhysicalKeySendsNothingAndIsNotedOnce) {
+  sink_->Key(0x00, 0, true);
+  sink_->Key(0x00, 0, false);
+  sink_->Key(0x00, 0x1E, true);
+  sink_->Key(0x07, 0, true);  // unassigned code
+  ExpectOnlyMarkerNext("keys without a physical key");
+  EXPECT_EQ(notes_.str(),
+            "quillaro: virtual key 0x00 has no key on this keyboard; nothing is sent for it\n"
+            "quillaro: virtual key 0x07 has no key on this keyboard; nothing is sent for it\n");
+}
+
+TEST_F(X11SinkTest, PageScrollAndEditCommandsAreKeystrokes) {
+  constexpr unsigned int kCtrl = 37;
+  sink_->VScroll(true, 0, 0);
+  sink_->VScroll(false, 0, 0);
+  sink_->Flush();
+  ExpectInput({{KeyPress, 117}, {KeyRelease, 117}, {KeyPress, 112}, {KeyRelease, 112}},
+              "page down, page up");
+
+  struct Case {
+    WindowCommand command;
+    unsigned int letter;
+    const char* name;
+  };
+  const Case cases[] = {{WindowCommand::kCut, 53, "cut"},
+                        {WindowCommand::kCopy, 54, "copy"},
+                        {WindowCommand::kPaste, 55, "paste"},
+                        {WindowCommand::kUndo, 52, "undo"},
+                        {WindowCommand::kRedo, 29, "redo"}};
+  for (const Case& c : cases) {
+    sink_->Command(c.command);
+    sink_->Flush();
+    ExpectInput(
+        {{KeyPress, kCtrl}, {KeyPress, c.letter}, {KeyRelease, c.letter}, {KeyRelease, kCtrl}},
+        c.name);
+  }
+}
+
+TEST_F(X11SinkTest, MaximiseAddsBothMaximisedStates) {
+  sink_->Command(WindowCommand::kMaximize);
+  sink_->Flush();
+  std::vector<long> state;
+  auto done = client_.WaitFor([&](const XEvent& e) {
+    if (e.type != PropertyNotify || e.xproperty.atom != client_.netWmState_) return false;
+    state = client_.LongsProperty(client_.window_, client_.netWmState_, XA_ATOM);
+    auto has = [&](Atom a) {
+      return std::find(state.begin(), state.end(), long(a)) != state.end();
+    };
+    return has(client_.maxVert_) && has(client_.maxHorz_);
+  });
+  EXPECT_TRUE(done.has_value()) << "the window was not maximised";
+}
+
+TEST_F(X11SinkTest, MinimiseIconifiesTheActiveWindow) {
+  sink_->Command(WindowCommand::kMinimize);
+  sink_->Flush();
+  auto done = client_.WaitFor([&](const XEvent& e) {
+    if (e.type != PropertyNotify || e.xproperty.atom != client_.wmState_) return false;
+    auto state = client_.LongsProperty(client_.window_, client_.wmState_, client_.wmState_);
+    return !state.empty() && state[0] == IconicState;
+  });
+  EXPECT_TRUE(done.has_value()) << "the window was not iconified";
+}
+
+TEST_F(X11SinkTest, CloseAsksTheActiveWindowToClose) {
+  sink_->Command(WindowCommand::kClose);
+  sink_->Flush();
+  auto done = client_.WaitFor([&](const XEvent& e) {
+    return e.type == ClientMessage && e.xclient.message_type == client_.wmProtocols_ &&
+           static_cast<Atom>(e.xclient.data.l[0]) == client_.wmDelete_;
+  });
+  EXPECT_TRUE(done.has_value()) << "no WM_DELETE_WINDOW request arrived";
+}
+
+// The window switch keys go out as plain keys for the window manager to act on: openbox
+// binds Alt+Esc, so it takes the keyboard when Esc goes down with Alt held, and the window
+// sees Alt but never Esc.
+TEST_F(X11SinkTest, AltEscReachesTheWindowManagerAsACombination) {
+  sink_->Key(0x12, 0x38, true);
+  sink_->Key(0x1B, 0x01, true);
+  sink_->Key(0x1B, 0x01, false);
+  sink_->Key(0x12, 0x38, false);
+  sink_->Flush();
+  bool grabbed = false;
+  std::vector<unsigned int> keys;
+  auto done = client_.WaitFor([&](const XEvent& e) {
+    if (e.type == FocusOut && e.xfocus.window == client_.window_ && e.xfocus.mode == NotifyGrab) {
+      grabbed = true;
+    }
+    if (e.type == KeyPress || e.type == KeyRelease) keys.push_back(e.xkey.keycode);
+    return e.type == KeyRelease && e.xkey.keycode == 64;
+  });
+  ASSERT_TRUE(done.has_value()) << "Alt was not released";
+  EXPECT_TRUE(grabbed) << "the window manager did not take the keyboard";
+  EXPECT_EQ(keys, (std::vector<unsigned int>{64, 64}));
+}
+
+TEST(X11SinkCreate, AMissingDisplayIsNamedInTheError) {
+  std::string error;
+  std::ostringstream notes;
+  auto sink = X11OutputSink::Create(":4711", error, notes);
+  EXPECT_EQ(sink, nullptr);
+  EXPECT_EQ(error, "cannot open the X display \":4711\": set DISPLAY to a running X server");
+}
+
+}  // namespace
+}  // namespace quillaro
