@@ -1,21 +1,179 @@
 #include "ui/prop_test.h"
 
+#include <QTimerEvent>
+
 namespace quillaro {
 namespace {
+
+constexpr int kTimerMs = 20;
+constexpr int kIdMessage = 1055;
+constexpr int kIdPovValue = 1040;
+constexpr int kIdPovLabel = 1047;
+constexpr int kIdButtonsValue = 1041;
+constexpr int kIdButtonsLabel = 1048;
+constexpr unsigned kOff = kFlagDisabled;
+
+// The signal rows: label, value field, and the axis shown.
+struct AxisRow {
+  int label;
+  int value;
+  JoyAxis axis;
+};
+constexpr AxisRow kAxisRows[] = {
+    {1013, 1010, AXIS_X},       {1014, 1011, AXIS_Y},       {1015, 1012, AXIS_Z},
+    {1016, 1019, AXIS_RX},      {1017, 1020, AXIS_RY},      {1018, 1021, AXIS_RZ},
+    {1022, 1030, AXIS_SLIDER0}, {1023, 1031, AXIS_SLIDER1},
+};
+
 constexpr ControlTemplate kDialog136[] = {
     {kNoId, ControlKind::kGroupBox, "コントローラーからの受信信号", 7, 7, 206, 194},
+    {1013, ControlKind::kStatic, "X 軸：", 26, 22, 37, 7, kOff},
+    {1010, ControlKind::kStatic, "0", 90, 22, 66, 7, kOff},
+    {1014, ControlKind::kStatic, "Y 軸：", 26, 33, 37, 7, kOff},
+    {1011, ControlKind::kStatic, "0", 90, 33, 66, 7, kOff},
+    {1015, ControlKind::kStatic, "Z 軸：", 26, 44, 37, 7, kOff},
+    {1012, ControlKind::kStatic, "0", 90, 44, 66, 7, kOff},
+    {1016, ControlKind::kStatic, "X 回転：", 26, 55, 37, 7, kOff},
+    {1019, ControlKind::kStatic, "0", 90, 55, 66, 7, kOff},
+    {1017, ControlKind::kStatic, "Y 回転：", 26, 66, 37, 7, kOff},
+    {1020, ControlKind::kStatic, "0", 90, 66, 66, 7, kOff},
+    {1018, ControlKind::kStatic, "Z 回転：", 26, 77, 37, 7, kOff},
+    {1021, ControlKind::kStatic, "0", 90, 77, 66, 7, kOff},
+    {1022, ControlKind::kStatic, "スライダー0", 26, 88, 37, 7, kOff},
+    {1030, ControlKind::kStatic, "0", 90, 88, 66, 7, kOff},
+    {1023, ControlKind::kStatic, "スライダー1：", 26, 99, 45, 7, kOff},
+    {1031, ControlKind::kStatic, "0", 90, 99, 66, 7, kOff},
+    {kIdPovLabel, ControlKind::kStatic, "POV（方向入力器）：", 26, 110, 54, 7, kOff},
+    {kIdPovValue, ControlKind::kStatic, "0", 90, 110, 66, 7, kOff},
+    {kIdButtonsLabel, ControlKind::kStatic, "ボタン：", 26, 121, 47, 7, kOff},
+    {kIdButtonsValue, ControlKind::kStatic, "", 90, 122, 102, 16},
+    {kIdMessage, ControlKind::kStatic, "ジョイスティックが繋がっていません", 58, 157, 104, 8},
+    {kNoId, ControlKind::kStatic, "（信号テストのためパッドの機能は全て解除中です", 36, 171, 146,
+     8},
+    {kNoId, ControlKind::kStatic, "有効に戻すには画面を切り替えてください。）", 41, 181, 128, 8},
+    {kNoId, ControlKind::kGroupBox, "バージョン情報", 7, 211, 206, 52},
+    {kNoId, ControlKind::kIcon, "", 23, 231, 20, 20},
+    {kNoId, ControlKind::kStatic, "Quillaro Version 1.0", 76, 229, 119, 8},
 };
 constexpr DialogTemplate kTemplate136{136, "コントローラーのテスト", 222, 274, kDialog136};
+
+std::int32_t AxisValue(const DIJOYSTATE2& state, JoyAxis axis) {
+  switch (axis) {
+    case AXIS_X:
+      return state.lX;
+    case AXIS_Y:
+      return state.lY;
+    case AXIS_Z:
+      return state.lZ;
+    case AXIS_RX:
+      return state.lRx;
+    case AXIS_RY:
+      return state.lRy;
+    case AXIS_RZ:
+      return state.lRz;
+    case AXIS_SLIDER0:
+      return state.rglSlider[0];
+    case AXIS_SLIDER1:
+      return state.rglSlider[1];
+    case kJoyAxisCount:
+      break;
+  }
+  return 0;
+}
+
 }  // namespace
+
+QString ButtonListText(const DIJOYSTATE2& state) {
+  QString text;
+  for (int i = 0; i < kJoyButtonCount; ++i) {
+    if (state.ButtonDown(i)) text += QString::asprintf("%02d ", i);
+  }
+  return text;
+}
 
 CPropTest::CPropTest(UiContext& context, QWidget* parent)
     : PropertyPage(kTemplate136, parent), context_(context) {}
 
 bool CPropTest::OnSetActive() {
-  return true;
+  if (!suspend_) suspend_.emplace(context_.engine);
+  timer_.start(kTimerMs, this);
+  return PropertyPage::OnSetActive();
 }
+
 bool CPropTest::OnKillActive() {
-  return true;
+  timer_.stop();
+  suspend_.reset();
+  return PropertyPage::OnKillActive();
+}
+
+void CPropTest::timerEvent(QTimerEvent* event) {
+  if (event->timerId() == timer_.timerId()) {
+    OnTimer();
+    return;
+  }
+  PropertyPage::timerEvent(event);
+}
+
+void CPropTest::OnTimer() {
+  // The engine numbers every controller it opens, so a controller unplugged and plugged
+  // in again between two ticks still counts as a new one.
+  const std::uint32_t device = context_.engine.DeviceId();
+  if (device != m_pLastDevice) {
+    if (device != 0) {
+      EnableControllerRows(context_.engine.Caps());
+    } else {
+      ShowNoController();
+    }
+  }
+  if (device != 0) ShowControllerState();
+  m_pLastDevice = device;
+}
+
+void CPropTest::EnableControllerRows(const ControllerCaps& caps) {
+  auto enable = [this](int id) {
+    if (QWidget* control = Control(id)) control->setEnabled(true);
+  };
+  const bool anySlider = caps.hasAxis[AXIS_SLIDER0] || caps.hasAxis[AXIS_SLIDER1];
+  bool anyObject = false;
+  for (const AxisRow& row : kAxisRows) {
+    const bool slider = row.axis == AXIS_SLIDER0 || row.axis == AXIS_SLIDER1;
+    const bool present = slider ? anySlider : caps.hasAxis[static_cast<std::size_t>(row.axis)];
+    if (!present) continue;
+    enable(row.value);
+    enable(row.label);
+    anyObject = true;
+  }
+  if (caps.dwPOVs >= 1) {
+    enable(kIdPovValue);
+    enable(kIdPovLabel);
+    anyObject = true;
+  }
+  if (anyObject) {
+    enable(kIdButtonsValue);
+    enable(kIdButtonsLabel);
+    SetControlText(kIdMessage, QString());
+  }
+}
+
+void CPropTest::ShowNoController() {
+  for (const AxisRow& row : kAxisRows) {
+    if (QWidget* control = Control(row.value)) control->setEnabled(false);
+  }
+  for (int id : {kIdPovValue, kIdButtonsValue}) {
+    if (QWidget* control = Control(id)) control->setEnabled(false);
+  }
+  SetControlText(kIdMessage, QStringLiteral("ジョイスティックが繋がれていません"));
+}
+
+void CPropTest::ShowControllerState() {
+  const DIJOYSTATE2 state = context_.engine.LatestState();
+  for (const AxisRow& row : kAxisRows) {
+    SetControlText(row.value, QString::number(AxisValue(state, row.axis)));
+  }
+  if (context_.engine.Caps().dwPOVs >= 1) {
+    SetControlText(kIdPovValue, QString::number(static_cast<std::int32_t>(state.rgdwPOV[0])));
+  }
+  SetControlText(kIdButtonsValue, ButtonListText(state));
 }
 
 }  // namespace quillaro

@@ -1,0 +1,519 @@
+// The stick page and its three dialogs, driven through their controls: the mode radios,
+// the "設定" buttons, the sliders (mouse releases store, keyboard moves do not), the
+// slow and turbo button picks, the live display and the calibration by a pad button.
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QStyleOptionSlider>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+
+#include "../engine/engine_fakes.h"
+#include "engine/clock.h"
+#include "engine/engine.h"
+#include "support/screenshot.h"
+#include "ui/dlg_analog_absolute.h"
+#include "ui/dlg_analog_relative.h"
+#include "ui/dlg_detect_button.h"
+#include "ui/dlg_digital_speed.h"
+#include "ui/prop_stick.h"
+#include "ui/property_sheet.h"
+
+using namespace quillaro;
+
+namespace {
+
+// A settings directory, the settings, and an engine over a fake controller whose state
+// the test sets; the engine is ticked by hand.
+struct Fixture {
+  QTemporaryDir dir;
+  SettingsStore settings;
+  Storage storage{settings, dir.path().toStdString()};
+  test::FakeController controller;
+  test::RecordingSink sink;
+  ManualClock clock;
+  Engine engine{settings, controller, sink, clock, nullptr};
+  UiContext context{settings, storage, engine};
+
+  Fixture() {
+    engine.Start();
+    engine.SetTimerId(1);
+  }
+  ~Fixture() { engine.Stop(); }
+
+  // The controller reads `state` from the next tick on; ticks until the engine has it.
+  void Feed(const DIJOYSTATE2& state) {
+    controller.state = state;
+    if (!engine.HasController()) engine.Tick(1);
+    clock.Advance(20);
+    engine.Tick(1);
+  }
+  // The stick options as the global settings file holds them.
+  CStickOption Saved() const {
+    SettingsStore other;
+    Storage reader(other, dir.path().toStdString());
+    reader.SerializeStickOption(false);
+    return other.StickOption();
+  }
+  QByteArray GlobalFileBytes() const {
+    QFile file(QString::fromStdString(storage.GlobalFile().string()));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+};
+
+DIJOYSTATE2 StickAt(int x, int y, std::initializer_list<int> buttons = {}) {
+  DIJOYSTATE2 state;
+  state.lX = x;
+  state.lY = y;
+  for (int b : buttons) state.rgbButtons[static_cast<std::size_t>(b)] = 0x80;
+  return state;
+}
+
+// While alive, runs `during` on the next modal dialog of type D once its event loop runs.
+// Whatever `during` leaves open is rejected, so a failed check cannot hang the test.
+template <class D>
+class OnModal {
+ public:
+  explicit OnModal(std::function<void(D*)> during) {
+    timer_.setSingleShot(true);
+    QObject::connect(&timer_, &QTimer::timeout, [this, during] {
+      QWidget* modal = QApplication::activeModalWidget();
+      auto* dialog = qobject_cast<D*>(modal);
+      ran_ = dialog != nullptr;
+      if (dialog != nullptr) during(dialog);
+      if (auto* open = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+          open != nullptr && open == modal && open->isVisible()) {
+        open->reject();
+      }
+    });
+    timer_.start(0);
+  }
+  bool Ran() const { return ran_; }
+
+ private:
+  QTimer timer_;
+  bool ran_ = false;
+};
+
+// Clicks a "ボタン設定" button; the detection dialog answers with `button`, or is
+// cancelled for -1. Gives whether the detection dialog ran.
+bool PickWith(TemplateDialog* dialog, int id, int button) {
+  OnModal<CDlgDetectButton> answer([button](CDlgDetectButton* detect) {
+    if (button < 0) {
+      detect->reject();
+    } else {
+      detect->m_iButton = button;
+      detect->accept();
+    }
+  });
+  QTest::mouseClick(dialog->Control(id), Qt::LeftButton);
+  return answer.Ran();
+}
+
+void ClickButton(TemplateDialog* dialog, int id) {
+  QTest::mouseClick(dialog->Control(id), Qt::LeftButton);
+}
+
+QSlider* Slider(TemplateDialog* dialog, int id) {
+  return dialog->ControlAs<QSlider>(id);
+}
+
+QPoint HandleCentre(QSlider* slider) {
+  QStyleOptionSlider opt;
+  opt.initFrom(slider);
+  opt.orientation = slider->orientation();
+  opt.state |= QStyle::State_Horizontal;
+  opt.minimum = slider->minimum();
+  opt.maximum = slider->maximum();
+  opt.tickPosition = slider->tickPosition();
+  opt.tickInterval = slider->tickInterval();
+  opt.sliderPosition = slider->sliderPosition();
+  opt.sliderValue = slider->value();
+  opt.singleStep = slider->singleStep();
+  opt.pageStep = slider->pageStep();
+  return slider->style()
+      ->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, slider)
+      .center();
+}
+
+// A click on the handle, which leaves the position where it is.
+void ReleaseAt(QSlider* slider, int position) {
+  slider->setValue(position);
+  const QPoint at = HandleCentre(slider);
+  QTest::mousePress(slider, Qt::LeftButton, {}, at);
+  QTest::mouseRelease(slider, Qt::LeftButton, {}, at);
+}
+
+QString Text(TemplateDialog* dialog, int id) {
+  return dialog->Panel()->ControlText(id);
+}
+
+constexpr int kRadios[] = {1020, 1022, 1030, 1031};
+constexpr int kSettingButtons[] = {1029, 1023, 1024};
+
+}  // namespace
+
+class PropStickTest : public QObject {
+  Q_OBJECT
+
+ private:
+  // The page in a sheet of its own, shown (which initialises it).
+  struct Page {
+    PropertySheet sheet{QStringLiteral("Quillaro"), PropertySheet::Buttons::kNone};
+    CPropStick* page;
+    explicit Page(UiContext& context) : page(new CPropStick(context, &sheet)) {
+      sheet.AddPage(page);
+      sheet.show();
+    }
+    QRadioButton* Radio(int id) const { return page->ControlAs<QRadioButton>(id); }
+    void ClickRadio(int id) const {
+      QRadioButton* radio = Radio(id);
+      QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(5, radio->height() / 2));
+    }
+    void ClickSetting(int id) const { QTest::mouseClick(page->Control(id), Qt::LeftButton); }
+  };
+
+ private slots:
+  void refreshFollowsTheMode_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("checkedRadio");   // 0: none
+    QTest::addColumn<int>("enabledButton");  // 0: none
+    QTest::newRow("analog relative") << int(STICK_ANALOG_RELATIVE) << 1020 << 1029;
+    QTest::newRow("analog absolute") << int(STICK_ANALOG_ABSOLUTE) << 1022 << 1023;
+    QTest::newRow("digital") << int(STICK_DIGITAL) << 1030 << 1024;
+    QTest::newRow("keyboard") << int(STICK_KEYBOARD) << 1031 << 0;
+    QTest::newRow("hand-edited 7") << 7 << 0 << 0;
+  }
+  void refreshFollowsTheMode() {
+    QFETCH(int, mode);
+    QFETCH(int, checkedRadio);
+    QFETCH(int, enabledButton);
+    Fixture f;
+    CStickOption option;
+    option.m_eMode = static_cast<EStickMode>(mode);
+    f.settings.SetStickOption(option);
+    Page p(f.context);
+    for (int id : kRadios) QCOMPARE(p.Radio(id)->isChecked(), id == checkedRadio);
+    for (int id : kSettingButtons) QCOMPARE(p.page->Control(id)->isEnabled(), id == enabledButton);
+    if (mode == STICK_DIGITAL) SaveScreenshot(&p.sheet, QStringLiteral("stick_page_initial"));
+  }
+
+  // Every click sets the mode, saves the record and refreshes, the current mode included;
+  // an unchecked radio left over from another mode never stays checked.
+  void modeClicksSetSaveAndRefresh() {
+    Fixture f;
+    Page p(f.context);
+    const struct {
+      int radio;
+      EStickMode mode;
+      int button;
+    } clicks[] = {{1020, STICK_ANALOG_RELATIVE, 1029},
+                  {1022, STICK_ANALOG_ABSOLUTE, 1023},
+                  {1031, STICK_KEYBOARD, 0},
+                  {1030, STICK_DIGITAL, 1024}};
+    for (const auto& click : clicks) {
+      p.ClickRadio(click.radio);
+      QCOMPARE(f.settings.StickOption().m_eMode, click.mode);
+      QCOMPARE(f.Saved().m_eMode, click.mode);
+      for (int id : kRadios) QCOMPARE(p.Radio(id)->isChecked(), id == click.radio);
+      for (int id : kSettingButtons) QCOMPARE(p.page->Control(id)->isEnabled(), id == click.button);
+    }
+    QFile::remove(QString::fromStdString(f.storage.GlobalFile().string()));
+    p.ClickRadio(1030);  // already selected: saved again
+    QCOMPARE(f.Saved().m_eMode, STICK_DIGITAL);
+    QVERIFY(!f.GlobalFileBytes().isEmpty());
+    p.ClickRadio(1020);
+    SaveScreenshot(&p.sheet, QStringLiteral("stick_page_filled"));
+  }
+
+  // Read defaults 825 / 3000 / 100 open at 8, 8, 8; releasing there stores 830, 3050, 103
+  // into g_StickOption at once; OK saves them.
+  void digitalDefaultsAndOk() {
+    Fixture f;
+    Page p(f.context);
+    int positions[3] = {};
+    QString slowLabel, turboLabel;
+    CStickOption live;
+    OnModal<CDlgDigitalSpeed> script([&](CDlgDigitalSpeed* d) {
+      SaveScreenshot(d, QStringLiteral("dlg_digital_speed_initial"));
+      positions[0] = Slider(d, 1031)->value();
+      positions[1] = Slider(d, 1032)->value();
+      positions[2] = Slider(d, 1033)->value();
+      slowLabel = Text(d, 1045);
+      turboLabel = Text(d, 1044);
+      for (int id : {1031, 1032, 1033}) ReleaseAt(Slider(d, id), Slider(d, id)->value());
+      live = f.settings.StickOption();
+      ClickButton(d, 1);
+    });
+    p.ClickSetting(1024);
+    QVERIFY(script.Ran());
+    QCOMPARE(positions[0], 8);
+    QCOMPARE(positions[1], 8);
+    QCOMPARE(positions[2], 8);
+    QCOMPARE(slowLabel, QStringLiteral("・スローボタンが押されている間のスピード　（ボタン 6）"));
+    QCOMPARE(turboLabel, QStringLiteral("・ターボボタンが押されている間のスピード　（ボタン 7)"));
+    QCOMPARE(live.m_iDRel_Speed, 830);
+    QCOMPARE(live.m_iDRel_SpeedT, 3050);
+    QCOMPARE(live.m_iDRel_SpeedS, 103);
+    QCOMPARE(f.settings.StickOption(), live);
+    QCOMPARE(f.Saved(), live);
+  }
+
+  // Keyboard moves change the position only; any mouse release stores (a click on the
+  // groove too); halves round away from zero (slow at position 2 is 57.5 -> 58).
+  void onlyMouseReleasesStore() {
+    Fixture f;
+    Page p(f.context);
+    CStickOption afterKey, afterGroove, afterHalf;
+    OnModal<CDlgDigitalSpeed> script([&](CDlgDigitalSpeed* d) {
+      QSlider* normal = Slider(d, 1031);
+      normal->setFocus();
+      QTest::keyClick(normal, Qt::Key_Right);
+      afterKey = f.settings.StickOption();
+      // Right of the handle: one page (1) up on the press, stored on the release.
+      const QPoint groove(normal->width() - 3, HandleCentre(normal).y());
+      QTest::mousePress(normal, Qt::LeftButton, {}, groove);
+      QTest::mouseRelease(normal, Qt::LeftButton, {}, groove);
+      afterGroove = f.settings.StickOption();
+      ReleaseAt(Slider(d, 1033), 2);
+      afterHalf = f.settings.StickOption();
+      ClickButton(d, 1);
+    });
+    p.ClickSetting(1024);
+    QVERIFY(script.Ran());
+    QCOMPARE(afterKey.m_iDRel_Speed, 825);
+    QCOMPARE(afterGroove.m_iDRel_Speed, 1010);  // position 10
+    QCOMPARE(afterHalf.m_iDRel_SpeedS, 58);
+    QCOMPARE(f.Saved().m_iDRel_SpeedS, 58);
+  }
+
+  // Sliders moved and buttons picked, then Cancel: the record is exactly as before and the
+  // file untouched. A cancelled pick removes the button from the label.
+  void digitalCancelRestoresTheCopy() {
+    Fixture f;
+    f.storage.SerializeStickOption(true);
+    const CStickOption before = f.settings.StickOption();
+    const QByteArray fileBefore = f.GlobalFileBytes();
+    Page p(f.context);
+    CStickOption live;
+    QString turboLabel, slowLabel;
+    bool picked = false;
+    OnModal<CDlgDigitalSpeed> script([&](CDlgDigitalSpeed* d) {
+      ReleaseAt(Slider(d, 1031), 21);
+      ReleaseAt(Slider(d, 1032), 1);
+      picked = PickWith(d, 1018, 12) && PickWith(d, 1019, -1);
+      live = f.settings.StickOption();
+      turboLabel = Text(d, 1044);
+      slowLabel = Text(d, 1045);
+      SaveScreenshot(d, QStringLiteral("dlg_digital_speed_filled"));
+      ClickButton(d, 2);
+    });
+    p.ClickSetting(1024);
+    QVERIFY(script.Ran());
+    QVERIFY(picked);
+    QCOMPARE(live.m_iDRel_Speed, 2000);
+    QCOMPARE(live.m_iDRel_SpeedT, 2000);
+    QCOMPARE(live.m_iDRel_ButtonT, 12);
+    QCOMPARE(live.m_iDRel_ButtonS, -1);
+    QCOMPARE(turboLabel, QStringLiteral("・ターボボタンが押されている間のスピード　（ボタン 12)"));
+    QCOMPARE(slowLabel, QStringLiteral("・スローボタンが押されている間のスピード"));
+    QCOMPARE(f.settings.StickOption(), before);
+    QCOMPARE(f.GlobalFileBytes(), fileBefore);
+    QCOMPARE(f.engine.SuspendCount(), 0);
+  }
+
+  void okWithoutChangesSavesTheRecordUnchanged() {
+    Fixture f;
+    CStickOption option;
+    option.m_eMode = STICK_ANALOG_RELATIVE;
+    option.m_iARel_Speed = 1234;  // off the grid: kept until its slider is released
+    f.settings.SetStickOption(option);
+    Page p(f.context);
+    OnModal<CDlgAnalogRelative> script([](CDlgAnalogRelative* d) { ClickButton(d, 1); });
+    p.ClickSetting(1029);
+    QVERIFY(script.Ran());
+    QCOMPARE(f.Saved(), option);
+  }
+
+  // Read defaults open at dead zone 14 (195), normal 5 (1000), turbo 14 (5000) and slow 3
+  // (100); releasing turbo and slow there stores 4950 and 95; the dead zone's release
+  // stores and refreshes 1053; slow at position 2 is 72.5 -> 73.
+  void analogRelativeDefaults() {
+    Fixture f;
+    Page p(f.context);
+    p.ClickRadio(1020);
+    int positions[4] = {};
+    QString zoneText, zoneAfter;
+    CStickOption live;
+    CStickOption half;
+    OnModal<CDlgAnalogRelative> script([&](CDlgAnalogRelative* d) {
+      SaveScreenshot(d, QStringLiteral("dlg_analog_relative_initial"));
+      positions[0] = Slider(d, 1052)->value();
+      positions[1] = Slider(d, 1031)->value();
+      positions[2] = Slider(d, 1032)->value();
+      positions[3] = Slider(d, 1033)->value();
+      zoneText = Text(d, 1053);
+      ReleaseAt(Slider(d, 1032), Slider(d, 1032)->value());
+      ReleaseAt(Slider(d, 1033), Slider(d, 1033)->value());
+      ReleaseAt(Slider(d, 1052), 2);
+      zoneAfter = Text(d, 1053);
+      live = f.settings.StickOption();
+      ReleaseAt(Slider(d, 1033), 2);
+      half = f.settings.StickOption();
+      ClickButton(d, 1);
+    });
+    p.ClickSetting(1029);
+    QVERIFY(script.Ran());
+    QCOMPARE(positions[0], 14);
+    QCOMPARE(positions[1], 5);
+    QCOMPARE(positions[2], 14);
+    QCOMPARE(positions[3], 3);
+    QCOMPARE(zoneText, QStringLiteral("195"));
+    QCOMPARE(live.m_iARel_SpeedT, 4950);
+    QCOMPARE(live.m_iARel_SpeedS, 95);
+    QCOMPARE(live.m_iARel_StillRegion, 15);
+    QCOMPARE(zoneAfter, QStringLiteral("15"));
+    QCOMPARE(half.m_iARel_SpeedS, 73);
+    QCOMPARE(f.Saved(), half);
+  }
+
+  // The live display every 20 ms, "%3d," and "%3d"; picks and Esc: the copy comes back.
+  void analogRelativeLiveDisplayAndEsc() {
+    Fixture f;
+    const CStickOption before = f.settings.StickOption();
+    Page p(f.context);
+    p.ClickRadio(1020);
+    const QByteArray fileBefore = f.GlobalFileBytes();
+    bool timerWhileOpen = false;
+    QString x, y, small, turboLabel;
+    int suspendWhileOpen = -1;
+    bool picked = false;
+    CStickOption live;
+    CDlgAnalogRelative* shown = nullptr;
+    OnModal<CDlgAnalogRelative> script([&](CDlgAnalogRelative* d) {
+      shown = d;
+      timerWhileOpen = d->TimerActive();
+      suspendWhileOpen = f.engine.SuspendCount();
+      f.Feed(StickAt(-850, 5));
+      d->OnTimer();
+      x = Text(d, 1054);
+      y = Text(d, 1055);
+      f.Feed(StickAt(1000, -1000));
+      d->OnTimer();
+      small = Text(d, 1054) + Text(d, 1055);
+      picked = PickWith(d, 1018, 3);
+      turboLabel = Text(d, 1044);
+      ReleaseAt(Slider(d, 1031), 21);
+      live = f.settings.StickOption();
+      SaveScreenshot(d, QStringLiteral("dlg_analog_relative_filled"));
+      QTest::keyClick(d, Qt::Key_Escape);
+    });
+    p.ClickSetting(1029);
+    QVERIFY(script.Ran());
+    QVERIFY(timerWhileOpen);
+    QCOMPARE(suspendWhileOpen, 0);  // the stick keeps moving the cursor meanwhile
+    QCOMPARE(x, QStringLiteral("-850,"));
+    QCOMPARE(y, QStringLiteral("  5"));
+    QCOMPARE(small, QStringLiteral("1000,-1000"));
+    QVERIFY(picked);
+    QCOMPARE(turboLabel, QStringLiteral("・ターボボタンが押されている間のスピード　（ボタン 3)"));
+    QCOMPARE(live.m_iARel_ButtonT, 3);
+    QCOMPARE(live.m_iARel_Speed, 3000);
+    CStickOption expected = before;
+    expected.m_eMode = STICK_ANALOG_RELATIVE;
+    QCOMPARE(f.settings.StickOption(), expected);
+    QCOMPARE(f.GlobalFileBytes(), fileBefore);
+  }
+
+  // Pad button 3 pressed while the stick reads (-850, -870): stored and saved; the engine
+  // is suspended from the dialog's construction to its destruction.
+  void calibrationByAPadButton() {
+    Fixture f;
+    Page p(f.context);
+    p.ClickRadio(1022);
+    int suspendWhileOpen = -1;
+    QString live;
+    OnModal<CDlgAnalogAbsolute> script([&](CDlgAnalogAbsolute* d) {
+      suspendWhileOpen = f.engine.SuspendCount();
+      SaveScreenshot(d, QStringLiteral("dlg_analog_absolute_initial"));
+      f.Feed(StickAt(-850, -870));
+      d->OnTimer();  // no button yet: only the display
+      live = Text(d, 1054) + Text(d, 1055);
+      SaveScreenshot(d, QStringLiteral("dlg_analog_absolute_filled"));
+      f.Feed(StickAt(-850, -870, {3}));
+      d->OnTimer();
+    });
+    p.ClickSetting(1023);
+    QVERIFY(script.Ran());
+    QCOMPARE(suspendWhileOpen, 1);
+    QCOMPARE(live, QStringLiteral("-850,-870"));
+    QCOMPARE(f.settings.StickOption().m_ptAAbs_TopLeftX, -850);
+    QCOMPARE(f.settings.StickOption().m_ptAAbs_TopLeftY, -870);
+    QCOMPARE(f.Saved().m_ptAAbs_TopLeftX, -850);
+    QCOMPARE(f.Saved().m_ptAAbs_TopLeftY, -870);
+    QCOMPARE(f.engine.SuspendCount(), 0);
+  }
+
+  // Esc changes nothing; the OK button stores (0, 0) as the corner.
+  void calibrationEscAndOk() {
+    Fixture f;
+    Page p(f.context);
+    p.ClickRadio(1022);
+    const CStickOption before = f.settings.StickOption();
+    const QByteArray fileBefore = f.GlobalFileBytes();
+    f.Feed(StickAt(-700, -600));
+    OnModal<CDlgAnalogAbsolute> script([](CDlgAnalogAbsolute* d) {
+      d->OnTimer();
+      QTest::keyClick(d, Qt::Key_Escape);
+    });
+    p.ClickSetting(1023);
+    QVERIFY(script.Ran());
+    QCOMPARE(f.settings.StickOption(), before);
+    QCOMPARE(f.GlobalFileBytes(), fileBefore);
+
+    OnModal<CDlgAnalogAbsolute> okScript([](CDlgAnalogAbsolute* d) {
+      d->OnTimer();
+      ClickButton(d, 1);
+    });
+    p.ClickSetting(1023);
+    QVERIFY(okScript.Ran());
+    QCOMPARE(f.settings.StickOption().m_ptAAbs_TopLeftX, 0);
+    QCOMPARE(f.settings.StickOption().m_ptAAbs_TopLeftY, 0);
+    QCOMPARE(f.Saved().m_ptAAbs_TopLeftX, 0);
+    QCOMPARE(f.engine.SuspendCount(), 0);
+  }
+
+  // The hold lasts as long as the dialog object, shown or not; a button still held when
+  // the dialog opens is taken at the first timer event; the timer runs only while shown.
+  void calibrationSuspendHold() {
+    Fixture f;
+    f.Feed(StickAt(-300, -200, {0, 31}));
+    {
+      CDlgAnalogAbsolute dialog(f.context);
+      QCOMPARE(f.engine.SuspendCount(), 1);
+      QVERIFY(!dialog.TimerActive());
+      dialog.show();
+      QVERIFY(dialog.TimerActive());
+      dialog.OnTimer();
+      QCOMPARE(dialog.result(), int(QDialog::Accepted));
+      QCOMPARE(dialog.m_ptTopLeft, QPoint(-300, -200));
+      QVERIFY(!dialog.TimerActive());
+      QCOMPARE(f.engine.SuspendCount(), 1);
+    }
+    QCOMPARE(f.engine.SuspendCount(), 0);
+    f.Feed(StickAt(-300, -200, {40}));  // beyond button 31: not watched
+    CDlgAnalogAbsolute dialog(f.context);
+    dialog.show();
+    dialog.OnTimer();
+    QVERIFY(dialog.isVisible());
+    dialog.reject();
+  }
+};
+
+QTEST_MAIN(PropStickTest)
+#include "prop_stick_test.moc"

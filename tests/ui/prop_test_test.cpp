@@ -1,0 +1,288 @@
+// The controller test page: the suspend counter while it is active (also when its sheet
+// closes or goes while it is active), the rows the controller's capabilities enable, the
+// two wordings of the no-controller text, and the values and button list it shows.
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "../engine/engine_fakes.h"
+#include "engine/clock.h"
+#include "engine/engine.h"
+#include "support/screenshot.h"
+#include "ui/prop_test.h"
+#include "ui/property_sheet.h"
+#include "ui/propsheet_main.h"
+
+using namespace quillaro;
+
+Q_DECLARE_METATYPE(ControllerCaps)
+
+namespace {
+
+constexpr int kLabels[] = {1013, 1014, 1015, 1016, 1017, 1018, 1022, 1023, 1047, 1048};
+constexpr int kValues[] = {1010, 1011, 1012, 1019, 1020, 1021, 1030, 1031, 1040, 1041};
+constexpr int kMessage = 1055;
+const QString kTemplateMessage = QStringLiteral("ジョイスティックが繋がっていません");
+const QString kRuntimeMessage = QStringLiteral("ジョイスティックが繋がれていません");
+
+// The settings and an engine over a fake controller that the test plugs, unplugs and
+// moves; the engine is ticked by hand.
+struct Fixture {
+  QTemporaryDir dir;
+  SettingsStore settings;
+  Storage storage{settings, dir.path().toStdString()};
+  test::FakeController controller;
+  test::RecordingSink sink;
+  ManualClock clock;
+  Engine engine{settings, controller, sink, clock, nullptr};
+  UiContext context{settings, storage, engine};
+
+  Fixture() {
+    controller.attached = false;
+    engine.Start();
+    engine.SetTimerId(1);
+  }
+  ~Fixture() { engine.Stop(); }
+
+  void Tick() {
+    clock.Advance(20);
+    engine.Tick(1);
+  }
+  // Plugs in a controller with these capabilities and lets the engine open and read it.
+  void Plug(const ControllerCaps& caps, const DIJOYSTATE2& state = {}) {
+    controller.caps = caps;
+    controller.state = state;
+    controller.attached = true;
+    Tick();
+    Tick();
+  }
+  void Unplug() {
+    controller.attached = false;
+    Tick();
+  }
+  void Move(const DIJOYSTATE2& state) {
+    controller.state = state;
+    Tick();
+  }
+};
+
+ControllerCaps Caps(std::initializer_list<JoyAxis> axes, int povs, int buttons) {
+  ControllerCaps caps;
+  for (JoyAxis axis : axes) caps.hasAxis[static_cast<std::size_t>(axis)] = true;
+  caps.dwPOVs = povs;
+  caps.dwButtons = buttons;
+  return caps;
+}
+
+// The test page in a sheet with a second page to switch to.
+struct Sheet {
+  PropertySheet sheet{QStringLiteral("Quillaro"), PropertySheet::Buttons::kNone};
+  CPropTest* page;
+  explicit Sheet(UiContext& context) : page(new CPropTest(context, &sheet)) {
+    static constexpr ControlTemplate kOther[] = {
+        {kNoId, ControlKind::kStatic, "other", 5, 5, 40, 8}};
+    static constexpr DialogTemplate kOtherTemplate{1, "other", 222, 274, kOther};
+    sheet.AddPage(page);
+    sheet.AddPage(new PropertyPage(kOtherTemplate, &sheet));
+    sheet.show();
+  }
+  QString Text(int id) const { return page->ControlText(id); }
+  bool Enabled(int id) const { return page->Control(id)->isEnabled(); }
+  // Ids among `ids` whose control is enabled.
+  QList<int> EnabledOf(std::span<const int> ids) const {
+    QList<int> out;
+    for (int id : ids) {
+      if (Enabled(id)) out << id;
+    }
+    return out;
+  }
+};
+
+}  // namespace
+
+class PropTestTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // Before the first controller change the page keeps the template: all greyed but the
+  // buttons field, values "0", and the template's wording (繋がって), also after ticks
+  // that find no controller.
+  void templateStateUntilAControllerChanges() {
+    Fixture f;
+    Sheet s(f.context);
+    f.Tick();
+    s.page->OnTimer();
+    QCOMPARE(s.EnabledOf(kLabels), QList<int>{});
+    QCOMPARE(s.EnabledOf(kValues), QList<int>{1041});
+    for (int id : kValues) QCOMPARE(s.Text(id), id == 1041 ? QString() : QStringLiteral("0"));
+    QCOMPARE(s.Text(kMessage), kTemplateMessage);
+    SaveScreenshot(&s.sheet, QStringLiteral("prop_test_initial"));
+  }
+
+  void suspendWhileActive() {
+    Fixture f;
+    {
+      Sheet s(f.context);
+      QCOMPARE(f.engine.SuspendCount(), 1);
+      QVERIFY(s.page->TimerActive());
+      s.sheet.SetActivePage(1);
+      QCOMPARE(f.engine.SuspendCount(), 0);
+      QVERIFY(!s.page->TimerActive());
+      s.sheet.SetActivePage(0);
+      QCOMPARE(f.engine.SuspendCount(), 1);
+      s.sheet.close();  // closed while active
+      QCOMPARE(f.engine.SuspendCount(), 0);
+      QVERIFY(!s.page->TimerActive());
+    }
+    {
+      Sheet s(f.context);
+      QCOMPARE(f.engine.SuspendCount(), 1);
+    }  // destroyed while active, without a close
+    QCOMPARE(f.engine.SuspendCount(), 0);
+  }
+
+  // The main settings sheet reopened on its remembered test page suspends the engine, and
+  // its close button lets go again.
+  void mainSheetClosedOnTheTestPage() {
+    Fixture f;
+    f.storage.SaveLastActivePage(2);
+    CPropsheetMain sheet(f.context, 0);
+    sheet.show();
+    QCOMPARE(sheet.ActivePageIndex(), 2);
+    QCOMPARE(f.engine.SuspendCount(), 1);
+    sheet.close();
+    QCOMPARE(f.engine.SuspendCount(), 0);
+  }
+
+  void rowsFollowTheCapabilities_data() {
+    QTest::addColumn<ControllerCaps>("caps");
+    QTest::addColumn<QList<int>>("labels");
+    QTest::addColumn<QList<int>>("values");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("X, Y, 12 buttons")
+        << Caps({AXIS_X, AXIS_Y}, 0, 12) << QList<int>{1013, 1014, 1048}
+        << QList<int>{1010, 1011, 1041} << QString();
+    QTest::newRow("one slider enables both rows")
+        << Caps({AXIS_SLIDER1}, 0, 4) << QList<int>{1022, 1023, 1048}
+        << QList<int>{1030, 1031, 1041} << QString();
+    QTest::newRow("rotations and a hat")
+        << Caps({AXIS_RX, AXIS_RY, AXIS_RZ}, 1, 4) << QList<int>{1016, 1017, 1018, 1047, 1048}
+        << QList<int>{1019, 1020, 1021, 1040, 1041} << QString();
+    // Nothing to enumerate: the buttons row and the message stay as the template has them.
+    QTest::newRow("buttons only") << Caps({}, 0, 8) << QList<int>{} << QList<int>{1041}
+                                  << kTemplateMessage;
+  }
+  void rowsFollowTheCapabilities() {
+    QFETCH(ControllerCaps, caps);
+    QFETCH(QList<int>, labels);
+    QFETCH(QList<int>, values);
+    QFETCH(QString, message);
+    Fixture f;
+    Sheet s(f.context);
+    f.Plug(caps);
+    s.page->OnTimer();
+    QCOMPARE(s.EnabledOf(kLabels), labels);
+    QCOMPARE(s.EnabledOf(kValues), values);
+    QCOMPARE(s.Text(kMessage), message);
+    QCOMPARE(s.Text(1012), QStringLiteral("0"));
+  }
+
+  // Every value is written, enabled or not; a centred hat shows -1, right shows 9000.
+  void valuesAndHat() {
+    Fixture f;
+    Sheet s(f.context);
+    DIJOYSTATE2 state;
+    state.lX = -1000;
+    state.lY = 1000;
+    state.lZ = 3;
+    state.lRx = -4;
+    state.lRy = 5;
+    state.lRz = -6;
+    state.rglSlider = {7, -8};
+    state.rgdwPOV[0] = kPovCentred;
+    f.Plug(Caps({AXIS_X, AXIS_Y}, 1, 12), state);
+    s.page->OnTimer();
+    const QStringList expected = {"-1000", "1000", "3", "-4", "5", "-6", "7", "-8", "-1", ""};
+    for (std::size_t i = 0; i < std::size(kValues); ++i) {
+      QCOMPARE(s.Text(kValues[i]), expected[static_cast<int>(i)]);
+    }
+    state.rgdwPOV[0] = 9000;
+    f.Move(state);
+    s.page->OnTimer();
+    QCOMPARE(s.Text(1040), QStringLiteral("9000"));
+    SaveScreenshot(&s.sheet, QStringLiteral("prop_test_filled"));
+  }
+
+  // Without a hat the POV field keeps its text.
+  void noHatLeavesThePovField() {
+    Fixture f;
+    Sheet s(f.context);
+    DIJOYSTATE2 state;
+    state.rgdwPOV[0] = 9000;
+    f.Plug(Caps({AXIS_X}, 0, 2), state);
+    s.page->OnTimer();
+    QCOMPARE(s.Text(1040), QStringLiteral("0"));
+  }
+
+  void buttonList() {
+    Fixture f;
+    Sheet s(f.context);
+    DIJOYSTATE2 state;
+    for (int b : {0, 3, 12}) state.rgbButtons[static_cast<std::size_t>(b)] = 0x80;
+    state.rgbButtons[5] = 0x7F;  // bit 7 clear: not pressed
+    f.Plug(Caps({AXIS_X, AXIS_Y}, 0, 12), state);
+    s.page->OnTimer();
+    QCOMPARE(s.Text(1041), QStringLiteral("00 03 12 "));
+    f.Move(DIJOYSTATE2{});
+    s.page->OnTimer();
+    QCOMPARE(s.Text(1041), QString());
+
+    DIJOYSTATE2 all;
+    all.rgbButtons.fill(0x80);
+    const QString text = ButtonListText(all);
+    QCOMPARE(text.size(), 412);
+    QVERIFY(text.startsWith(QStringLiteral("00 01 ")));
+    QVERIFY(text.endsWith(QStringLiteral("126 127 ")));
+  }
+
+  // Unplugged: value fields grey out, labels stay, the last values stay visible, and the
+  // run-time wording (繋がれて) shows. A new controller enables its rows again.
+  void unplugAndReplug() {
+    Fixture f;
+    Sheet s(f.context);
+    DIJOYSTATE2 state;
+    state.lX = 321;
+    f.Plug(Caps({AXIS_X, AXIS_Y}, 0, 12), state);
+    s.page->OnTimer();
+    f.Unplug();
+    s.page->OnTimer();
+    QCOMPARE(s.EnabledOf(kValues), QList<int>{});
+    QCOMPARE(s.EnabledOf(kLabels), (QList<int>{1013, 1014, 1048}));
+    QCOMPARE(s.Text(1010), QStringLiteral("321"));
+    QCOMPARE(s.Text(kMessage), kRuntimeMessage);
+
+    f.Plug(Caps({AXIS_X, AXIS_Y}, 0, 12), state);
+    s.page->OnTimer();
+    QCOMPARE(s.EnabledOf(kValues), (QList<int>{1010, 1011, 1041}));
+    QCOMPARE(s.Text(kMessage), QString());
+  }
+
+  // A sheet opened later has a new page that starts from the template and sets itself up
+  // for the controller still attached on its first tick.
+  void aNewPageSetsUpForTheSameController() {
+    Fixture f;
+    f.Plug(Caps({AXIS_X, AXIS_Y}, 0, 12));
+    {
+      Sheet first(f.context);
+      first.page->OnTimer();
+    }
+    Sheet second(f.context);
+    QCOMPARE(second.Text(kMessage), kTemplateMessage);
+    second.page->OnTimer();
+    QCOMPARE(second.EnabledOf(kValues), (QList<int>{1010, 1011, 1041}));
+    QCOMPARE(second.Text(kMessage), QString());
+  }
+};
+
+QTEST_MAIN(PropTestTest)
+#include "prop_test_test.moc"
