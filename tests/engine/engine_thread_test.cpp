@@ -1,0 +1,191 @@
+// The engine on its own thread with real time. These tests wait for ticks by condition
+// (with a generous limit that only a hang reaches), never for a fixed time; they are the
+// ThreadSanitizer's view of the engine.
+#include "engine/engine_thread.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "engine_fakes.h"
+
+namespace quillaro {
+namespace {
+
+constexpr auto kHangLimit = std::chrono::seconds(20);
+
+// Counts calls and processed ticks (one Flush each); waiters block on the tick count.
+class CountingSink : public OutputSink {
+ public:
+  void MouseButton(SinkMouseButton, bool down, std::int32_t, std::int32_t) override {
+    (down ? downs : ups).fetch_add(1);
+  }
+  void Key(std::uint8_t, std::uint8_t, bool down) override { (down ? downs : ups).fetch_add(1); }
+  CursorPos GetCursorPos() override { return {}; }
+  void SetCursorPos(std::int32_t, std::int32_t, CursorMoveKind) override { moves.fetch_add(1); }
+  void Wheel(std::int32_t, std::int32_t, std::int32_t) override {}
+  void VScroll(bool, std::int32_t, std::int32_t) override {}
+  void Command(WindowCommand) override {}
+  void Flush() override {
+    std::lock_guard lock(mutex_);
+    ++flushes_;
+    changed_.notify_all();
+  }
+
+  bool WaitForFlushes(int count) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, kHangLimit, [&] { return flushes_ >= count; });
+  }
+
+  std::atomic<int> downs{0};
+  std::atomic<int> ups{0};
+  std::atomic<int> moves{0};
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  int flushes_ = 0;
+};
+
+class WaitingHost : public EngineHost {
+ public:
+  void UpdateTrayIcon(bool connected) override {
+    std::lock_guard lock(mutex_);
+    lastTray_ = connected;
+    changed_.notify_all();
+  }
+  void ReportFatalError(FatalError error) override {
+    std::lock_guard lock(mutex_);
+    fatal_ = error;
+    changed_.notify_all();
+  }
+  bool WaitForFatal() {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, kHangLimit, [&] { return fatal_.has_value(); });
+  }
+  std::optional<FatalError> Fatal() {
+    std::lock_guard lock(mutex_);
+    return fatal_;
+  }
+  std::optional<bool> LastTray() {
+    std::lock_guard lock(mutex_);
+    return lastTray_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::optional<FatalError> fatal_;
+  std::optional<bool> lastTray_;
+};
+
+TEST(EngineThreadTest, TicksWhileAnotherThreadEditsTheSettingsAndTheSuspendCounter) {
+  SettingsStore settings;
+  test::FakeController controller;
+  controller.state = test::WithButtons(test::Stick(1000, 1000), {0, 1, 2, 3});
+  CountingSink sink;
+  SteadyClock clock;
+  WaitingHost host;
+  Engine engine{settings, controller, sink, clock, &host};
+  engine.SetScreenSize(1024, 768);
+  EngineThread thread{engine};
+
+  ASSERT_TRUE(thread.Start());
+  EXPECT_TRUE(thread.Running());
+
+  std::atomic<bool> stopEditing{false};
+  std::thread editor([&] {
+    int round = 0;
+    while (!stopEditing.load()) {
+      CPadButton b;
+      b.m_eButtonType = (round % 2 == 0) ? BUTTON_KEYBOARD : BUTTON_MOUSE;
+      b.m_nKeyboardVKey = 0x41 + round % 26;
+      b.m_bRF = true;
+      b.SetRFSpeed(1 + round % 10);
+      settings.SetPadButton(round % 4, b);
+      CStickOption o;
+      o.m_eMode = static_cast<EStickMode>(round % 4);
+      settings.SetStickOption(o);
+      {
+        SuspendHold hold(engine);
+        (void)engine.LatestState();
+        (void)engine.HasController();
+        (void)engine.DeviceId();
+        (void)engine.Caps();
+      }
+      ++round;
+      std::this_thread::yield();
+    }
+  });
+
+  const bool ticked = sink.WaitForFlushes(15);
+  stopEditing.store(true);
+  editor.join();
+  ASSERT_TRUE(ticked) << "the engine thread did not tick";
+  EXPECT_EQ(host.LastTray(), std::optional<bool>(true));
+  EXPECT_EQ(engine.LatestState(), controller.state);
+
+  thread.Stop();
+  EXPECT_FALSE(thread.Running());
+  EXPECT_EQ(engine.TimerId(), 0u);
+  EXPECT_FALSE(engine.HasController());
+  // Everything that went down came up again by the end.
+  EXPECT_EQ(sink.downs.load(), sink.ups.load());
+  EXPECT_EQ(engine.SuspendCount(), 0);
+}
+
+TEST(EngineThreadTest, AFatalErrorStopsTheTicksByItself) {
+  SettingsStore settings;
+  test::FakeController controller;
+  controller.openFails = true;
+  CountingSink sink;
+  SteadyClock clock;
+  WaitingHost host;
+  Engine engine{settings, controller, sink, clock, &host};
+  EngineThread thread{engine};
+  ASSERT_TRUE(thread.Start());
+  ASSERT_TRUE(host.WaitForFatal());
+  EXPECT_EQ(host.Fatal(), std::optional<FatalError>(FatalError::kControllerInit));
+  thread.Stop();  // joins a thread that already left its loop
+  EXPECT_FALSE(thread.Running());
+  EXPECT_EQ(controller.opens, 1);
+  EXPECT_EQ(controller.frees, 1);
+}
+
+TEST(EngineThreadTest, AFailedStartRunsNoThread) {
+  SettingsStore settings;
+  test::FakeController controller;
+  controller.initOk = false;
+  CountingSink sink;
+  SteadyClock clock;
+  WaitingHost host;
+  Engine engine{settings, controller, sink, clock, &host};
+  EngineThread thread{engine};
+  EXPECT_FALSE(thread.Start());
+  EXPECT_FALSE(thread.Running());
+  EXPECT_EQ(host.Fatal(), std::optional<FatalError>(FatalError::kControllerSystemInit));
+  thread.Stop();
+  EXPECT_EQ(controller.opens, 0);
+}
+
+TEST(EngineThreadTest, StopRightAfterStartAndRestart) {
+  SettingsStore settings;
+  test::FakeController controller;
+  CountingSink sink;
+  SteadyClock clock;
+  Engine engine{settings, controller, sink, clock, nullptr};
+  EngineThread thread{engine};
+  ASSERT_TRUE(thread.Start());
+  thread.Stop();
+  EXPECT_FALSE(thread.Running());
+  ASSERT_TRUE(thread.Start());
+  EXPECT_TRUE(sink.WaitForFlushes(2));
+  // The destructor stops a thread that is still running.
+}
+
+}  // namespace
+}  // namespace quillaro
