@@ -128,7 +128,8 @@ std::unique_ptr<X11OutputSink> X11OutputSink::Create(const char* displayName, st
   int minor = 0;
   if (!XTestQueryExtension(impl->display, &eventBase, &errorBase, &major, &minor)) {
     error = "the X display " + DisplayLabel(displayName) +
-            " lacks the XTEST extension, which is needed to synthesize input";
+            " lacks the XTEST extension, which is needed to synthesize input: enable XTEST in the "
+            "X server";
     return nullptr;
   }
   Display* d = impl->display;

@@ -5,160 +5,19 @@
 // gtest before Xlib: Xlib's macros (None, Bool, ...) would break gtest's headers.
 #include <gtest/gtest.h>
 // clang-format off
-#include <X11/Xlib.h>
+#include "x11_test_client.h"
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 // clang-format on
-#include <poll.h>
 
-#include <chrono>
-#include <functional>
-#include <optional>
+#include <algorithm>
 #include <sstream>
 #include <vector>
 
 namespace quillaro {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-constexpr auto kEventTimeout = std::chrono::seconds(5);
-
-// A managed top-level window on its own connection, recording input and window-manager
-// changes.
-class TestClient {
- public:
-  bool Open() {
-    display_ = XOpenDisplay(nullptr);
-    if (display_ == nullptr) return false;
-    root_ = DefaultRootWindow(display_);
-    wmProtocols_ = XInternAtom(display_, "WM_PROTOCOLS", False);
-    wmDelete_ = XInternAtom(display_, "WM_DELETE_WINDOW", False);
-    wmState_ = XInternAtom(display_, "WM_STATE", False);
-    netActive_ = XInternAtom(display_, "_NET_ACTIVE_WINDOW", False);
-    netWmState_ = XInternAtom(display_, "_NET_WM_STATE", False);
-    maxVert_ = XInternAtom(display_, "_NET_WM_STATE_MAXIMIZED_VERT", False);
-    maxHorz_ = XInternAtom(display_, "_NET_WM_STATE_MAXIMIZED_HORZ", False);
-
-    window_ = XCreateSimpleWindow(display_, root_, 0, 0, 400, 300, 0, 0, 0);
-    // With WM_DELETE_WINDOW the window manager asks the window to close instead of
-    // killing its connection.
-    XSetWMProtocols(display_, window_, &wmDelete_, 1);
-    XStoreName(display_, window_, "sink test client");
-    XSelectInput(display_, window_,
-                 PointerMotionMask | ButtonPressMask | ButtonReleaseMask | KeyPressMask |
-                     KeyReleaseMask | StructureNotifyMask | PropertyChangeMask | FocusChangeMask);
-    XSelectInput(display_, root_, PropertyChangeMask);
-    XMapWindow(display_, window_);
-    // Managed means reparented into a frame, then mapped. A window manager that is still
-    // starting may first leave the window unmanaged and take it over afterwards.
-    if (!WaitFor([](const XEvent& e) { return e.type == ReparentNotify; })) return false;
-    if (!WaitFor([](const XEvent& e) { return e.type == MapNotify; })) return false;
-    // Ask for the focus (a window manager that has just started may not give it to a new
-    // window by itself) and wait until the window manager says it is given.
-    XEvent activate{};
-    activate.xclient.type = ClientMessage;
-    activate.xclient.window = window_;
-    activate.xclient.message_type = netActive_;
-    activate.xclient.format = 32;
-    activate.xclient.data.l[0] = 2;  // source: a direct user action
-    activate.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask,
-               &activate);
-    bool focused = false;
-    bool active = ActiveWindow() == window_;
-    while (!(focused && active)) {
-      auto e = NextEvent();
-      if (!e) return false;
-      if (e->type == FocusIn && e->xfocus.window == window_) focused = true;
-      if (e->type == PropertyNotify && e->xproperty.atom == netActive_) {
-        active = ActiveWindow() == window_;
-      }
-    }
-    Window child = 0;
-    XTranslateCoordinates(display_, window_, root_, 0, 0, &originX_, &originY_, &child);
-    return true;
-  }
-
-  ~TestClient() {
-    if (display_ != nullptr) XCloseDisplay(display_);
-  }
-
-  // The next event within the timeout.
-  std::optional<XEvent> NextEvent(Clock::duration timeout = kEventTimeout) {
-    const auto deadline = Clock::now() + timeout;
-    while (true) {
-      if (XPending(display_) > 0) {
-        XEvent e;
-        XNextEvent(display_, &e);
-        return e;
-      }
-      const auto left =
-          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-      if (left.count() <= 0) return std::nullopt;
-      pollfd fd{ConnectionNumber(display_), POLLIN, 0};
-      poll(&fd, 1, static_cast<int>(left.count()));
-    }
-  }
-
-  std::optional<XEvent> WaitFor(const std::function<bool(const XEvent&)>& match) {
-    const auto deadline = Clock::now() + kEventTimeout;
-    while (Clock::now() < deadline) {
-      auto e = NextEvent(deadline - Clock::now());
-      if (!e) break;
-      if (match(*e)) return e;
-    }
-    return std::nullopt;
-  }
-
-  // The next key or button event, skipping motion and everything else.
-  std::optional<XEvent> NextInput() {
-    return WaitFor([](const XEvent& e) {
-      return e.type == KeyPress || e.type == KeyRelease || e.type == ButtonPress ||
-             e.type == ButtonRelease;
-    });
-  }
-
-  // Drops what has arrived so far.
-  void Drain() {
-    XSync(display_, False);
-    while (XPending(display_) > 0) {
-      XEvent e;
-      XNextEvent(display_, &e);
-    }
-  }
-
-  Window ActiveWindow() { return WindowProperty(root_, netActive_); }
-
-  std::vector<long> LongsProperty(Window w, Atom property, Atom type) {
-    std::vector<long> values;
-    Atom actual = 0;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(display_, w, property, 0, 64, False, type, &actual, &format, &count,
-                           &after, &data) == Success &&
-        data != nullptr && format == 32) {
-      const long* longs = reinterpret_cast<const long*>(data);
-      values.assign(longs, longs + count);
-    }
-    if (data != nullptr) XFree(data);
-    return values;
-  }
-
-  Window WindowProperty(Window w, Atom property) {
-    auto values = LongsProperty(w, property, XA_WINDOW);
-    return values.empty() ? 0 : static_cast<Window>(values[0]);
-  }
-
-  Display* display_ = nullptr;
-  Window root_ = 0;
-  Window window_ = 0;
-  int originX_ = 0;
-  int originY_ = 0;
-  Atom wmProtocols_ = 0, wmDelete_ = 0, wmState_ = 0, netActive_ = 0, netWmState_ = 0;
-  Atom maxVert_ = 0, maxHorz_ = 0;
-};
+using test_support::X11TestClient;
 
 class X11SinkTest : public ::testing::Test {
  protected:
@@ -169,7 +28,8 @@ class X11SinkTest : public ::testing::Test {
     sink_ = X11OutputSink::Create(nullptr, error, notes_);
     ASSERT_NE(sink_, nullptr) << error;
     // The pointer in the middle of the client window, so buttons and wheel go to it.
-    sink_->SetCursorPos(client_.originX_ + 200, client_.originY_ + 150, CursorMoveKind::kAbsolute);
+    sink_->SetCursorPos(client_.originX() + 200, client_.originY() + 150,
+                        CursorMoveKind::kAbsolute);
     sink_->Flush();
     ASSERT_TRUE(client_.WaitFor([](const XEvent& e) { return e.type == MotionNotify; }));
     client_.Drain();
@@ -198,25 +58,26 @@ class X11SinkTest : public ::testing::Test {
     ExpectInput({{ButtonPress, 1}, {ButtonRelease, 1}}, what);
   }
 
-  TestClient client_;
+  X11TestClient client_;
   std::ostringstream notes_;
   std::unique_ptr<X11OutputSink> sink_;
 };
 
 TEST_F(X11SinkTest, ScreenSizeIsTheXScreens) {
-  EXPECT_EQ(sink_->ScreenWidth(), DisplayWidth(client_.display_, DefaultScreen(client_.display_)));
+  EXPECT_EQ(sink_->ScreenWidth(),
+            DisplayWidth(client_.display(), DefaultScreen(client_.display())));
   EXPECT_EQ(sink_->ScreenHeight(),
-            DisplayHeight(client_.display_, DefaultScreen(client_.display_)));
+            DisplayHeight(client_.display(), DefaultScreen(client_.display())));
 }
 
 TEST_F(X11SinkTest, CursorMovesAreSeenByTheWindowAndReadBackClampedToTheScreen) {
-  sink_->SetCursorPos(client_.originX_ + 30, client_.originY_ + 40, CursorMoveKind::kRelative);
+  sink_->SetCursorPos(client_.originX() + 30, client_.originY() + 40, CursorMoveKind::kRelative);
   sink_->Flush();
   auto motion = client_.WaitFor([](const XEvent& e) { return e.type == MotionNotify; });
   ASSERT_TRUE(motion.has_value());
   EXPECT_EQ(motion->xmotion.x, 30);
   EXPECT_EQ(motion->xmotion.y, 40);
-  EXPECT_EQ(sink_->GetCursorPos(), (CursorPos{client_.originX_ + 30, client_.originY_ + 40}));
+  EXPECT_EQ(sink_->GetCursorPos(), (CursorPos{client_.originX() + 30, client_.originY() + 40}));
 
   const std::int32_t w = sink_->ScreenWidth();
   const std::int32_t h = sink_->ScreenHeight();
@@ -267,7 +128,7 @@ TEST_F(X11SinkTest, WheelDistancesBecomeNotchesOfButtonsFourAndFive) {
   const Case cases[] = {{60, 4, 1},  {120, 4, 2},  {180, 4, 3},
                         {-60, 5, 1}, {-120, 5, 2}, {-180, 5, 3}};
   for (const Case& c : cases) {
-    sink_->Wheel(c.distance, client_.originX_ + 200, client_.originY_ + 150);
+    sink_->Wheel(c.distance, client_.originX() + 200, client_.originY() + 150);
     sink_->Flush();
     std::vector<Input> expected;
     for (int n = 0; n < c.notches; ++n) {
@@ -360,12 +221,12 @@ TEST_F(X11SinkTest, MaximiseAddsBothMaximisedStates) {
   sink_->Flush();
   std::vector<long> state;
   auto done = client_.WaitFor([&](const XEvent& e) {
-    if (e.type != PropertyNotify || e.xproperty.atom != client_.netWmState_) return false;
-    state = client_.LongsProperty(client_.window_, client_.netWmState_, XA_ATOM);
+    if (e.type != PropertyNotify || e.xproperty.atom != client_.netWmState) return false;
+    state = client_.LongsProperty(client_.window(), client_.netWmState, XA_ATOM);
     auto has = [&](Atom a) {
       return std::find(state.begin(), state.end(), long(a)) != state.end();
     };
-    return has(client_.maxVert_) && has(client_.maxHorz_);
+    return has(client_.maxVert) && has(client_.maxHorz);
   });
   EXPECT_TRUE(done.has_value()) << "the window was not maximised";
 }
@@ -374,8 +235,8 @@ TEST_F(X11SinkTest, MinimiseIconifiesTheActiveWindow) {
   sink_->Command(WindowCommand::kMinimize);
   sink_->Flush();
   auto done = client_.WaitFor([&](const XEvent& e) {
-    if (e.type != PropertyNotify || e.xproperty.atom != client_.wmState_) return false;
-    auto state = client_.LongsProperty(client_.window_, client_.wmState_, client_.wmState_);
+    if (e.type != PropertyNotify || e.xproperty.atom != client_.wmState) return false;
+    auto state = client_.LongsProperty(client_.window(), client_.wmState, client_.wmState);
     return !state.empty() && state[0] == IconicState;
   });
   EXPECT_TRUE(done.has_value()) << "the window was not iconified";
@@ -385,8 +246,8 @@ TEST_F(X11SinkTest, CloseAsksTheActiveWindowToClose) {
   sink_->Command(WindowCommand::kClose);
   sink_->Flush();
   auto done = client_.WaitFor([&](const XEvent& e) {
-    return e.type == ClientMessage && e.xclient.message_type == client_.wmProtocols_ &&
-           static_cast<Atom>(e.xclient.data.l[0]) == client_.wmDelete_;
+    return e.type == ClientMessage && e.xclient.message_type == client_.wmProtocols &&
+           static_cast<Atom>(e.xclient.data.l[0]) == client_.wmDelete;
   });
   EXPECT_TRUE(done.has_value()) << "no WM_DELETE_WINDOW request arrived";
 }
@@ -403,7 +264,7 @@ TEST_F(X11SinkTest, AltEscReachesTheWindowManagerAsACombination) {
   bool grabbed = false;
   std::vector<unsigned int> keys;
   auto done = client_.WaitFor([&](const XEvent& e) {
-    if (e.type == FocusOut && e.xfocus.window == client_.window_ && e.xfocus.mode == NotifyGrab) {
+    if (e.type == FocusOut && e.xfocus.window == client_.window() && e.xfocus.mode == NotifyGrab) {
       grabbed = true;
     }
     if (e.type == KeyPress || e.type == KeyRelease) keys.push_back(e.xkey.keycode);
