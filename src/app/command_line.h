@@ -1,0 +1,39 @@
+// The program's command line. Parsing needs no application object and no display, so the
+// modes without windows never connect to one.
+#pragma once
+
+#include <QStringList>
+#include <optional>
+#include <string>
+
+#include "app/cli/simulate.h"
+#include "app/outputs/output_factory.h"
+
+namespace quillaro {
+
+enum class RunMode {
+  kDesktop,   // the tray program
+  kHelp,      // print the usage and exit 0
+  kVersion,   // print the version and exit 0
+  kSimulate,  // --simulate REPLAY
+  kHeadless,  // --headless
+  kError,     // a bad command line: print `error` and exit 2
+};
+
+struct CommandLine {
+  RunMode mode = RunMode::kDesktop;
+  std::optional<std::string> settingsDir;  // --settings-dir as given (local encoding)
+  OutputKind output = OutputKind::kAuto;
+  SimulateOptions simulate;  // replay, screen and cursor of --simulate; settingsDir unset
+  std::string error;         // kError only: one line saying what is wrong
+};
+
+// `arguments` is the whole argv, the program name first.
+CommandLine ParseCommandLine(const QStringList& arguments);
+
+std::string HelpText();
+std::string VersionText();  // "Quillaro Version 1.0"
+
+inline constexpr int kExitBadUsage = 2;
+
+}  // namespace quillaro

@@ -1,0 +1,120 @@
+// quillaro: the tray program, and the command-line modes that need no display.
+#include <QApplication>
+#include <QMessageBox>
+#include <QStringList>
+#include <filesystem>
+#include <iostream>
+#include <sstream>
+
+#include "app/app_icons.h"
+#include "app/cli/simulate.h"
+#include "app/command_line.h"
+#include "app/headless/headless.h"
+#include "app/main_frame.h"
+#include "app/outputs/output_factory.h"
+#include "app/settings_dir.h"
+#include "app/signal_bridge.h"
+#include "app/single_instance.h"
+#include "engine/clock.h"
+#include "platform/sdl/sdl_controller.h"
+
+namespace quillaro {
+namespace {
+
+int RunDesktop(int& argc, char** argv, const std::filesystem::path& settingsDir,
+               OutputKind output) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Quillaro"));
+  QApplication::setApplicationVersion(QStringLiteral("1.0"));
+  QApplication::setDesktopFileName(QStringLiteral("quillaro"));
+  QApplication::setQuitOnLastWindowClosed(false);
+  QApplication::setWindowIcon(ConnectedIcon());
+
+  SingleInstance instance(CurrentInstanceName());
+  if (instance.HandOver()) return 0;
+  if (QString error; !instance.Listen(error)) {
+    // A copy that started at the same moment may have taken the name first.
+    if (instance.HandOver()) return 0;
+    std::cerr << "quillaro: " << error.toStdString()
+              << "; a second start will not find this copy\n";
+  }
+
+  SignalBridge stopSignals;
+
+  auto clock = std::make_unique<SteadyClock>();
+  std::ostringstream outputError;
+  OutputRequest request;
+  request.kind = output;
+  request.traceOut = &std::cout;
+  request.clock = clock.get();
+  std::optional<OutputBundle> bundle = CreateOutput(request, outputError);
+  if (!bundle) {
+    std::cerr << outputError.str();
+    QMessageBox::critical(nullptr, QStringLiteral("Quillaro"),
+                          QString::fromStdString(outputError.str()).trimmed());
+    return kExitBadUsage;
+  }
+
+  EngineParts parts;
+  parts.clock = std::move(clock);
+  parts.controller = std::make_unique<SdlController>();
+  parts.sink = std::move(bundle->sink);
+  parts.screenWidth = bundle->screenWidth;
+  parts.screenHeight = bundle->screenHeight;
+  CMainFrame frame(settingsDir, std::move(parts));
+
+  QObject::connect(&instance, &SingleInstance::showSettingsRequested, &frame,
+                   &CMainFrame::OnShowSettingDialog);
+  QObject::connect(&stopSignals, &SignalBridge::received, &frame, [&frame] { frame.Exit(0); });
+  QObject::connect(
+      &frame, &CMainFrame::finished, &app, [](int status) { QCoreApplication::exit(status); },
+      Qt::QueuedConnection);
+  frame.Create();
+  return QApplication::exec();
+}
+
+int Run(int argc, char** argv) {
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  const CommandLine commandLine = ParseCommandLine(arguments);
+  switch (commandLine.mode) {
+    case RunMode::kError:
+      std::cerr << "quillaro: " << commandLine.error
+                << "\nTry 'quillaro --help' for more information.\n";
+      return kExitBadUsage;
+    case RunMode::kHelp:
+      std::cout << HelpText();
+      return 0;
+    case RunMode::kVersion:
+      std::cout << VersionText() << '\n';
+      return 0;
+    default:
+      break;
+  }
+
+  const std::filesystem::path settingsDir = commandLine.settingsDir
+                                                ? std::filesystem::path(*commandLine.settingsDir)
+                                                : DefaultSettingsDir();
+  if (std::string error; !PrepareSettingsDir(settingsDir, error)) {
+    std::cerr << "quillaro: " << error << '\n';
+    return kExitBadUsage;
+  }
+
+  if (commandLine.mode == RunMode::kSimulate) {
+    SimulateOptions options = commandLine.simulate;
+    options.settingsDir = settingsDir.string();
+    return RunSimulate(options, std::cout, std::cerr);
+  }
+  if (commandLine.mode == RunMode::kHeadless) {
+    return RunHeadless({.settingsDir = settingsDir.string(), .output = commandLine.output},
+                       std::cout, std::cerr);
+  }
+  return RunDesktop(argc, argv, settingsDir, commandLine.output);
+}
+
+}  // namespace
+}  // namespace quillaro
+
+int main(int argc, char** argv) {
+  return quillaro::Run(argc, argv);
+}

@@ -1,0 +1,152 @@
+// The program's command line and its settings folder.
+#include <QTemporaryDir>
+#include <QtTest>
+#include <filesystem>
+#include <fstream>
+
+#include "app/command_line.h"
+#include "app/settings_dir.h"
+
+using namespace quillaro;
+namespace fs = std::filesystem;
+
+Q_DECLARE_METATYPE(quillaro::RunMode)
+
+namespace {
+
+CommandLine Parse(const QString& line) {
+  QStringList arguments = {QStringLiteral("quillaro")};
+  if (!line.isEmpty()) arguments += line.split(' ');
+  return ParseCommandLine(arguments);
+}
+
+}  // namespace
+
+class CommandLineTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void modes_data();
+  void modes();
+  void values();
+  void badCommandLines_data();
+  void badCommandLines();
+  void settingsFolder();
+};
+
+void CommandLineTest::modes_data() {
+  QTest::addColumn<QString>("line");
+  QTest::addColumn<RunMode>("mode");
+  QTest::newRow("no options") << "" << RunMode::kDesktop;
+  QTest::newRow("help") << "--help" << RunMode::kHelp;
+  QTest::newRow("short help") << "-h" << RunMode::kHelp;
+  QTest::newRow("help wins over the rest") << "--headless --help" << RunMode::kHelp;
+  QTest::newRow("version") << "--version" << RunMode::kVersion;
+  QTest::newRow("headless") << "--headless --output trace" << RunMode::kHeadless;
+  QTest::newRow("simulate") << "--simulate r.txt" << RunMode::kSimulate;
+  QTest::newRow("desktop with options") << "--settings-dir . --output x11" << RunMode::kDesktop;
+  QTest::newRow("value after =") << "--output=trace" << RunMode::kDesktop;
+}
+
+void CommandLineTest::modes() {
+  QFETCH(QString, line);
+  QFETCH(RunMode, mode);
+  const CommandLine parsed = Parse(line);
+  QVERIFY2(parsed.mode == mode, parsed.error.c_str());
+}
+
+void CommandLineTest::values() {
+  CommandLine parsed = Parse("");
+  QVERIFY(!parsed.settingsDir);
+  QVERIFY(parsed.output == OutputKind::kAuto);
+
+  parsed = Parse("--settings-dir /tmp/q --output trace");
+  QCOMPARE(parsed.settingsDir.value_or(""), std::string("/tmp/q"));
+  QVERIFY(parsed.output == OutputKind::kTrace);
+  QVERIFY(Parse("--output x11").output == OutputKind::kX11);
+
+  parsed = Parse("--simulate replay.txt --screen 800x600 --cursor 10,-20 --settings-dir d");
+  QCOMPARE(parsed.simulate.replayPath, std::string("replay.txt"));
+  QCOMPARE(parsed.simulate.screenWidth, 800);
+  QCOMPARE(parsed.simulate.screenHeight, 600);
+  QCOMPARE(parsed.simulate.cursorX.value_or(0), 10);
+  QCOMPARE(parsed.simulate.cursorY.value_or(0), -20);
+  QCOMPARE(parsed.settingsDir.value_or(""), std::string("d"));
+
+  parsed = Parse("--simulate replay.txt");
+  QCOMPARE(parsed.simulate.screenWidth, 1024);
+  QCOMPARE(parsed.simulate.screenHeight, 768);
+  QVERIFY(!parsed.simulate.cursorX);
+
+  QCOMPARE(VersionText(), std::string("Quillaro Version 1.0"));
+  for (const char* option : {"--settings-dir", "--output", "--simulate", "--headless", "--screen",
+                             "--cursor", "--help", "--version"}) {
+    QVERIFY2(HelpText().find(option) != std::string::npos, option);
+  }
+}
+
+void CommandLineTest::badCommandLines_data() {
+  QTest::addColumn<QString>("line");
+  QTest::addColumn<QString>("mentions");
+  QTest::newRow("unknown option") << "--frobnicate"
+                                  << "frobnicate";
+  QTest::newRow("unknown short option") << "-x"
+                                        << "x";
+  QTest::newRow("stray argument") << "extra"
+                                  << "extra";
+  QTest::newRow("missing value") << "--settings-dir"
+                                 << "settings-dir";
+  QTest::newRow("empty folder") << "--settings-dir="
+                                << "settings-dir";
+  QTest::newRow("bad output") << "--output wayland"
+                              << "wayland";
+  QTest::newRow("both modes") << "--simulate r --headless"
+                              << "together";
+  QTest::newRow("bad screen") << "--simulate r --screen 800"
+                              << "800";
+  QTest::newRow("zero screen") << "--simulate r --screen 0x600"
+                               << "0x600";
+  QTest::newRow("bad cursor") << "--simulate r --cursor 1;2"
+                              << "1;2";
+  QTest::newRow("screen without simulate") << "--screen 800x600"
+                                           << "--simulate";
+  QTest::newRow("cursor without simulate") << "--headless --cursor 1,2"
+                                           << "--simulate";
+  QTest::newRow("output with simulate") << "--simulate r --output x11"
+                                        << "--simulate";
+}
+
+void CommandLineTest::badCommandLines() {
+  QFETCH(QString, line);
+  QFETCH(QString, mentions);
+  const CommandLine parsed = Parse(line);
+  QVERIFY(parsed.mode == RunMode::kError);
+  QVERIFY2(QString::fromStdString(parsed.error).contains(mentions), parsed.error.c_str());
+  QVERIFY(parsed.error.find('\n') == std::string::npos);
+}
+
+void CommandLineTest::settingsFolder() {
+  QCOMPARE(DefaultSettingsDir("/x/conf", "/home/u"), fs::path("/x/conf/Quillaro"));
+  QCOMPARE(DefaultSettingsDir(nullptr, "/home/u"), fs::path("/home/u/.config/Quillaro"));
+  QCOMPARE(DefaultSettingsDir("", "/home/u"), fs::path("/home/u/.config/Quillaro"));
+  QCOMPARE(DefaultSettingsDir("relative/conf", "/home/u"), fs::path("/home/u/.config/Quillaro"));
+  QCOMPARE(DefaultSettingsDir(nullptr, nullptr), fs::path("./.config/Quillaro"));
+
+  QTemporaryDir tmp;
+  const fs::path root(tmp.path().toStdString());
+  std::string error;
+  const fs::path nested = root / "conf" / "Quillaro";
+  QVERIFY(PrepareSettingsDir(nested, error));
+  QVERIFY(fs::is_directory(nested));
+  QVERIFY(PrepareSettingsDir(nested, error));  // already there
+
+  const fs::path file = root / "plain-file";
+  std::ofstream(file) << "x";
+  QVERIFY(!PrepareSettingsDir(file, error));
+  QVERIFY(error.find(file.string()) != std::string::npos);
+  QVERIFY(!PrepareSettingsDir(file / "below", error));
+  QVERIFY(error.find("below") != std::string::npos);
+}
+
+QTEST_GUILESS_MAIN(CommandLineTest)
+#include "command_line_test.moc"
