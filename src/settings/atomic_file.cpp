@@ -103,7 +103,8 @@ bool WriteFileAtomically(const fs::path& path, std::string_view contents) {
   }
   const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
   // Hidden, and short enough for the file system's name limit whatever the target's length.
-  const std::string base = "." + path.filename().string().substr(0, kMaxTempStem);
+  std::string base(1, '.');
+  base += std::string_view(path.filename().native()).substr(0, kMaxTempStem);
   for (int attempt = 0; attempt < 8; ++attempt) {
     const fs::path temp = folder / (base + TempSuffix());
     switch (WriteTemp(temp, contents, replacing ? &keep : nullptr)) {

@@ -196,7 +196,8 @@ void ProfileFile::WriteProfileString(std::string_view section, std::string_view 
     if (last != nullptr && last->eol.empty()) last->eol = NewLineEnding();
     Section newSection;
     newSection.name = std::string(section);
-    newSection.header.text = "[" + std::string(section) + "]";
+    newSection.header.text.reserve(section.size() + 2);
+    newSection.header.text.append(1, '[').append(section).append(1, ']');
     newSection.header.eol = NewLineEnding();
     newSection.lines.push_back(std::move(added));
     sections_.push_back(std::move(newSection));
