@@ -22,6 +22,10 @@ namespace {
 constexpr const char* kIconResource = ":/icons/quillaro.svg";
 constexpr int kIconPixels = 32;  // a static icon control takes the icon's own size
 constexpr const char* kSortedProperty = "quillaroSorted";
+constexpr int kDialogFontPoints = 9;
+constexpr int kDialogFontStretch = 94;  // percent of the natural width
+// A static text one line high never wraps: a second line would only hide its end.
+constexpr int kOneLineHeight = 8;
 
 // MulDiv: a * b / c rounded half away from zero.
 int MulDiv(int a, double b, int c) {
@@ -35,7 +39,7 @@ QWidget* MakeControl(const ControlTemplate& c, QWidget* parent) {
     case ControlKind::kStaticCentre: {
       auto* label = new QLabel(text, parent);
       label->setTextFormat(Qt::PlainText);
-      label->setWordWrap(true);
+      label->setWordWrap(c.cy > kOneLineHeight + kOneLineHeight / 2);
       label->setAlignment(Qt::AlignTop |
                           (c.kind == ControlKind::kStatic ? Qt::AlignLeft : Qt::AlignHCenter));
       return label;
@@ -107,19 +111,24 @@ QFont DialogFont() {
         break;
       }
     }
-    f.setPointSize(9);
+    f.setPointSize(kDialogFontPoints);
+    // The stand-in's kana and kanji are wider against its Latin letters than those of the
+    // font the templates were drawn for; slightly condensed, the Japanese texts fit their
+    // boxes again while the dialog units still come from the font's natural width.
+    f.setStretch(kDialogFontStretch);
     return f;
   }();
   return font;
 }
 
 DialogUnits::DialogUnits(const QFont& font) {
-  const QFontMetrics metrics(font);
-  const int width = metrics.horizontalAdvance(
+  QFont natural(font);
+  natural.setStretch(QFont::Unstretched);
+  const QFontMetricsF metrics(natural);
+  const qreal width = metrics.horizontalAdvance(
       QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-  // The platform's average character width: the 52 letters' width / 26, halved, rounded.
-  baseX_ = static_cast<double>((width / 26 + 1) / 2);
-  baseY_ = static_cast<double>(metrics.height());
+  baseX_ = width / 52.0;
+  baseY_ = static_cast<double>(QFontMetrics(natural).height());
 }
 
 int DialogUnits::X(int units) const {

@@ -62,10 +62,11 @@ struct DialogTemplate {
 };
 
 // The dialog font ("ＭＳ Ｐゴシック" 9 pt) mapped to an installed Japanese proportional Gothic:
-// IPAPGothic, else a Noto Sans CJK JP face, else the default font.
+// IPAPGothic, else a Noto Sans CJK JP face, else the default font; 9 pt, drawn slightly
+// condensed (94 % of its natural width) so the Japanese texts fit the templates' boxes.
 QFont DialogFont();
 
-// Dialog units -> pixels for a font.
+// Dialog units -> pixels for a font, measured at the font's natural width (stretch 100).
 class DialogUnits {
  public:
   explicit DialogUnits(const QFont& font);

@@ -22,10 +22,18 @@ class MessageBoxCapture {
   const QList<MessageBoxRequest>& Boxes() const { return boxes_; }
   int Count() const { return static_cast<int>(boxes_.size()); }
   const MessageBoxRequest& Last() const { return boxes_.back(); }
-  void Clear() { boxes_.clear(); }
+  // The class of the last box's owner, taken while it was alive ("" for none).
+  QString LastOwnerClass() const {
+    return ownerClasses_.isEmpty() ? QString() : ownerClasses_.back();
+  }
+  void Clear() {
+    boxes_.clear();
+    ownerClasses_.clear();
+  }
 
  private:
   QList<MessageBoxRequest> boxes_;
+  QList<QString> ownerClasses_;
   std::deque<int> answers_;
 };
 

@@ -1,0 +1,160 @@
+// The button detection dialog: which button it reports, when it gives up, and that it
+// holds the engine's suspend counter exactly while it is open.
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+#include "support/screenshot.h"
+#include "support/ui_fixture.h"
+#include "ui/dlg_detect_button.h"
+
+using namespace quillaro;
+
+class DetectButtonTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void looksLikeItsTemplate();
+  void reportsTheHighestPressedButton_data();
+  void reportsTheHighestPressedButton();
+  void escapeInTheSameEventWins();
+  void releasesTheSuspendCounterOnEveryWayOut_data();
+  void releasesTheSuspendCounterOnEveryWayOut();
+  void pressedButtonProducesNoOutput();
+};
+
+void DetectButtonTest::looksLikeItsTemplate() {
+  UiFixture f;
+  CDlgDetectButton dialog(f.context);
+  dialog.show();
+  QCOMPARE(dialog.windowTitle(), QStringLiteral("ボタン検出"));
+  QCOMPARE(dialog.Panel()->ControlText(2), QStringLiteral("ｷｬﾝｾﾙ"));
+  // The template's placeholder never shows.
+  QCOMPARE(dialog.Panel()->ControlText(CDlgDetectButton::IDC_EXTRA_MESSAGE), QString());
+  QCOMPARE(dialog.focusWidget(), dialog.Control(2));
+  SaveScreenshot(&dialog, QStringLiteral("dlg_detect_button"));
+  dialog.reject();
+
+  CDlgDetectButton withExtra(f.context);
+  withExtra.m_strExtraMessage = QStringLiteral("（キャンセルで無効にする）");
+  withExtra.show();
+  QCOMPARE(withExtra.Panel()->ControlText(CDlgDetectButton::IDC_EXTRA_MESSAGE),
+           QStringLiteral("（キャンセルで無効にする）"));
+  SaveScreenshot(&withExtra, QStringLiteral("dlg_detect_button_extra"));
+  withExtra.reject();
+}
+
+void DetectButtonTest::reportsTheHighestPressedButton_data() {
+  QTest::addColumn<QList<int>>("pressed");
+  QTest::addColumn<int>("expected");  // -1: still waiting
+  QTest::newRow("nothing") << QList<int>{} << -1;
+  QTest::newRow("button 0") << QList<int>{0} << 0;
+  QTest::newRow("3 and 7 together") << QList<int>{3, 7} << 7;
+  QTest::newRow("button 31") << QList<int>{31} << 31;
+  QTest::newRow("button 40 is not watched") << QList<int>{40} << -1;
+  QTest::newRow("2 and 40") << QList<int>{2, 40} << 2;
+}
+
+void DetectButtonTest::reportsTheHighestPressedButton() {
+  QFETCH(QList<int>, pressed);
+  QFETCH(int, expected);
+  UiFixture f;
+  DIJOYSTATE2 state{};
+  for (int b : pressed) state.rgbButtons[static_cast<size_t>(b)] = 0x80;
+  f.SetControllerState(state);  // already held when the dialog opens
+
+  CDlgDetectButton dialog(f.context);
+  WhenModal<CDlgDetectButton>([](CDlgDetectButton* d) {
+    d->OnTimer();
+    if (d->isVisible()) d->reject();  // still waiting: the test ends it
+  });
+  const int result = dialog.exec();
+  QCOMPARE(dialog.m_iButton, expected);
+  QCOMPARE(result, expected >= 0 ? int(QDialog::Accepted) : int(QDialog::Rejected));
+}
+
+void DetectButtonTest::escapeInTheSameEventWins() {
+  UiFixture f;
+  f.SetControllerState(UiFixture::Pressed({5}));
+  QWidget elsewhere;  // Esc goes down while another window of the program has the focus
+  CDlgDetectButton dialog(f.context);
+  WhenModal<CDlgDetectButton>([&elsewhere](CDlgDetectButton* d) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&elsewhere, &press);
+    QVERIFY(d->isVisible());
+    d->OnTimer();
+  });
+  QCOMPARE(dialog.exec(), int(QDialog::Rejected));
+  QCOMPARE(dialog.m_iButton, 5);
+
+  // Released again: the next dialog detects normally.
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+  CDlgDetectButton next(f.context);
+  WhenModal<CDlgDetectButton>([&](CDlgDetectButton* d) {
+    QApplication::sendEvent(&elsewhere, &release);
+    d->OnTimer();
+  });
+  QCOMPARE(next.exec(), int(QDialog::Accepted));
+}
+
+void DetectButtonTest::releasesTheSuspendCounterOnEveryWayOut_data() {
+  QTest::addColumn<QString>("way");
+  QTest::newRow("button detected") << "button";
+  QTest::newRow("Cancel clicked") << "cancel";
+  QTest::newRow("Esc key") << "esc";
+  QTest::newRow("close box") << "close";
+  QTest::newRow("destroyed while open") << "destroy";
+}
+
+void DetectButtonTest::releasesTheSuspendCounterOnEveryWayOut() {
+  QFETCH(QString, way);
+  UiFixture f;
+  auto* dialog = new CDlgDetectButton(f.context);
+  QCOMPARE(f.engine.SuspendCount(), 0);  // construction alone holds nothing
+  dialog->show();
+  QCOMPARE(f.engine.SuspendCount(), 1);
+  if (way == "button") {
+    f.SetControllerState(UiFixture::Pressed({1}));
+    dialog->OnTimer();
+    QCOMPARE(dialog->result(), int(QDialog::Accepted));
+  } else if (way == "cancel") {
+    QTest::mouseClick(dialog->Control(2), Qt::LeftButton);
+    QCOMPARE(dialog->result(), int(QDialog::Rejected));
+  } else if (way == "esc") {
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    QCOMPARE(dialog->result(), int(QDialog::Rejected));
+  } else if (way == "close") {
+    dialog->close();
+    QCOMPARE(dialog->result(), int(QDialog::Rejected));
+  }
+  if (way != "destroy") {
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(f.engine.SuspendCount(), 0);
+    // The timer has stopped: a button pressed now changes nothing.
+    f.SetControllerState(UiFixture::Pressed({9}));
+    QTest::qWait(0);
+    QVERIFY(dialog->m_iButton != 9);
+  }
+  delete dialog;
+  QCOMPARE(f.engine.SuspendCount(), 0);
+}
+
+void DetectButtonTest::pressedButtonProducesNoOutput() {
+  UiFixture f;
+  PadButtonArray buttons{};
+  buttons[0].m_eButtonType = BUTTON_MOUSE;
+  buttons[0].m_eMouseButton = MOUSE_LEFT;
+  f.settings.SetPadButtons(buttons);
+  CDlgDetectButton dialog(f.context);
+  dialog.show();
+  f.SetControllerState(UiFixture::Pressed({0}));
+  f.SetControllerState(DIJOYSTATE2{});
+  QCOMPARE(f.sink.mouseButtons, 0);
+  dialog.reject();
+  f.SetControllerState(UiFixture::Pressed({0}));
+  QCOMPARE(f.sink.mouseButtons, 1);  // the engine speaks again once the dialog is gone
+}
+
+QTEST_MAIN(DetectButtonTest)
+#include "dlg_detect_button_test.moc"

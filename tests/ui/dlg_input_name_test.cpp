@@ -1,0 +1,172 @@
+// The name input dialog: what OK accepts and refuses, in new-name and rename mode.
+#include <QLineEdit>
+#include <QtTest>
+
+#include "support/message_box_capture.h"
+#include "support/screenshot.h"
+#include "support/ui_fixture.h"
+#include "ui/dlg_input_name.h"
+
+using namespace quillaro;
+
+namespace {
+
+const QString kForbiddenText =
+    QStringLiteral("名前には以下の文字は使用できません\r\n\\ / ? * \" < > |");
+
+// Runs AskFavouriteName, types `typed` into the box and presses OK once; a refused name is
+// then cancelled. Returns whether the name was accepted.
+bool TypeAndOk(UiFixture& f, bool rename, QString& name, const QString& typed) {
+  WhenModal<CDlgInputName>([typed](CDlgInputName* d) {
+    auto* edit = d->ControlAs<QLineEdit>(CDlgInputName::IDC_NAME);
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    // Key events with their text: keyClicks cannot send non-ASCII characters.
+    for (QChar c : typed) {
+      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+      QApplication::sendEvent(edit, &press);
+    }
+    QTest::mouseClick(d->Control(1), Qt::LeftButton);
+    if (d->isVisible()) d->reject();
+  });
+  return AskFavouriteName(nullptr, f.storage, rename, name);
+}
+
+}  // namespace
+
+class InputNameTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void opensWithTheNameSelected();
+  void okAcceptsOrRefuses_data();
+  void okAcceptsOrRefuses();
+  void refusedNameStaysForCorrection();
+  void enterIsOk();
+};
+
+void InputNameTest::opensWithTheNameSelected() {
+  UiFixture f;
+  CDlgInputName dialog(f.storage, false, QStringLiteral("新規設定"));
+  dialog.show();
+  auto* edit = dialog.ControlAs<QLineEdit>(CDlgInputName::IDC_NAME);
+  QCOMPARE(dialog.windowTitle(), QStringLiteral("名前入力"));
+  QCOMPARE(edit->text(), QStringLiteral("新規設定"));
+  QCOMPARE(edit->selectedText(), QStringLiteral("新規設定"));
+  QCOMPARE(dialog.focusWidget(), edit);
+  QCOMPARE(dialog.Panel()->ControlText(2), QStringLiteral("ｷｬﾝｾﾙ"));
+  SaveScreenshot(&dialog, QStringLiteral("dlg_input_name"));
+  edit->setText(QStringLiteral("お気に入り 2"));
+  SaveScreenshot(&dialog, QStringLiteral("dlg_input_name_filled"));
+  dialog.reject();
+}
+
+void InputNameTest::okAcceptsOrRefuses_data() {
+  QTest::addColumn<bool>("rename");
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QString>("caption");  // empty: accepted
+  QTest::addColumn<QString>("text");
+  const QString dup = QStringLiteral("すでに同じ名前が存在します。違う名前を入力してください");
+  const QString tooLong = QStringLiteral("名前が長すぎます。短い名前を入力してください");
+  // Every name below is tested against the existing favourite "Taken".
+  QTest::newRow("empty") << false << ""
+                         << "Quillaro"
+                         << "名前を入力してください。";
+  QTest::newRow("empty, rename") << true << ""
+                                 << "Quillaro"
+                                 << "名前を入力してください。";
+  QTest::newRow("three spaces") << false << "   "
+                                << ""
+                                << "";
+  QTest::newRow("colon and dots") << false << "a:b..c"
+                                  << ""
+                                  << "";
+  QTest::newRow("slash") << false << "a/b"
+                         << "使用禁止文字" << kForbiddenText;
+  QTest::newRow("backslash") << true << "a\\b"
+                             << "使用禁止文字" << kForbiddenText;
+  QTest::newRow("double quote") << false << "say \"hi\""
+                                << "使用禁止文字" << kForbiddenText;
+  QTest::newRow("bar") << false << "a|b"
+                       << "使用禁止文字" << kForbiddenText;
+  QTest::newRow("wildcards") << false << "*?"
+                             << "使用禁止文字" << kForbiddenText;
+  QTest::newRow("angle brackets") << false << "<a>"
+                                  << "使用禁止文字" << kForbiddenText;
+  QTest::newRow("so and hyo") << false << "ソ表"
+                              << ""
+                              << "";
+  QTest::newRow("existing name") << false << "Taken"
+                                 << "名前重複" << dup;
+  QTest::newRow("existing, other case") << false << "tAKEN"
+                                        << "名前重複" << dup;
+  QTest::newRow("existing, rename mode") << true << "Taken"
+                                         << ""
+                                         << "";
+  // "<name>.ini" must fit a 255-byte file name.
+  QTest::newRow("251 bytes") << false << QString(251, QLatin1Char('x')) << ""
+                             << "";
+  QTest::newRow("252 bytes") << false << QString(252, QLatin1Char('x')) << "名前の長さ" << tooLong;
+  QTest::newRow("84 kana, 252 bytes")
+      << true << QString(84, QChar(0x3042)) << "名前の長さ" << tooLong;
+}
+
+void InputNameTest::okAcceptsOrRefuses() {
+  QFETCH(bool, rename);
+  QFETCH(QString, typed);
+  QFETCH(QString, caption);
+  QFETCH(QString, text);
+  UiFixture f;
+  f.WriteFavourite("Taken");
+  MessageBoxCapture boxes;
+  QString name = QStringLiteral("before");
+  const bool accepted = TypeAndOk(f, rename, name, typed);
+  if (caption.isEmpty()) {
+    QVERIFY(accepted);
+    QCOMPARE(name, typed);
+    QCOMPARE(boxes.Count(), 0);
+    return;
+  }
+  QVERIFY(!accepted);
+  QCOMPARE(name, QStringLiteral("before"));  // a cancelled dialog leaves the name
+  QCOMPARE(boxes.Count(), 1);
+  QCOMPARE(boxes.Last().caption, caption);
+  QCOMPARE(boxes.Last().text, text);
+  QCOMPARE(boxes.Last().buttons, MessageBoxButtons::kOk);
+  QCOMPARE(boxes.Last().icon,
+           caption == "Quillaro" ? MessageBoxIcon::kNone : MessageBoxIcon::kError);
+  QCOMPARE(boxes.LastOwnerClass(), QStringLiteral("quillaro::CDlgInputName"));
+}
+
+void InputNameTest::refusedNameStaysForCorrection() {
+  UiFixture f;
+  MessageBoxCapture boxes;
+  QString name = QStringLiteral("a/b");
+  WhenModal<CDlgInputName>([](CDlgInputName* d) {
+    QTest::mouseClick(d->Control(1), Qt::LeftButton);
+    QVERIFY(d->isVisible());
+    auto* edit = d->ControlAs<QLineEdit>(CDlgInputName::IDC_NAME);
+    QCOMPARE(edit->text(), QStringLiteral("a/b"));
+    edit->setText(QStringLiteral("ab"));
+    QTest::mouseClick(d->Control(1), Qt::LeftButton);
+  });
+  QVERIFY(AskFavouriteName(nullptr, f.storage, false, name));
+  QCOMPARE(name, QStringLiteral("ab"));
+  QCOMPARE(boxes.Count(), 1);
+}
+
+void InputNameTest::enterIsOk() {
+  UiFixture f;
+  QString name = QStringLiteral("x");
+  WhenModal<CDlgInputName>([](CDlgInputName* d) {
+    auto* edit = d->ControlAs<QLineEdit>(CDlgInputName::IDC_NAME);
+    QTest::keyClick(edit, Qt::Key_End);
+    QTest::keyClicks(edit, "yz");
+    QTest::keyClick(edit, Qt::Key_Return);
+  });
+  QVERIFY(AskFavouriteName(nullptr, f.storage, false, name));
+  QCOMPARE(name, QStringLiteral("xyz"));
+}
+
+QTEST_MAIN(InputNameTest)
+#include "dlg_input_name_test.moc"
