@@ -107,12 +107,10 @@ void CPropAssign::UpdateControls() {
   SelectItem(m_cbFunction, b.m_eFunctionButton);
   SelectItem(m_cbMouseButton, b.m_eMouseButton);
 
-  m_cbMouseButton->setEnabled(false);
-  m_editKey->setEnabled(false);
-  m_cbFunction->setEnabled(false);
-  m_cbOption->setEnabled(false);
   m_editKey->setText(Text(GetKeyDisplayName(b.m_nKeyboardVKey)));
 
+  // At most one detail control is enabled. Each control is set once to its final state: a
+  // key box disabled for a moment would lose the focus and with it the capture.
   int checked = 0;
   switch (b.m_eButtonType) {
     case BUTTON_NONE:
@@ -120,31 +118,34 @@ void CPropAssign::UpdateControls() {
       break;
     case BUTTON_MOUSE:
       checked = kRadioMouse;
-      m_cbMouseButton->setEnabled(true);
       break;
     case BUTTON_KEYBOARD:
       checked = kRadioKeyboard;
-      m_editKey->setEnabled(true);
       break;
     case BUTTON_FUNCTION:
       checked = kRadioFunction;
-      m_cbFunction->setEnabled(true);
       break;
   }
+  m_cbMouseButton->setEnabled(checked == kRadioMouse);
+  m_editKey->setEnabled(checked == kRadioKeyboard);
+  m_cbFunction->setEnabled(checked == kRadioFunction);
   // Clearing every button of an exclusive group needs the exclusivity lifted meanwhile.
   m_typeGroup->setExclusive(false);
   for (const auto& [id, type] : kTypeRadios) m_typeGroup->button(id)->setChecked(id == checked);
   m_typeGroup->setExclusive(true);
 
+  // The option list offers scroll amounts for the two scroll functions only, and is
+  // enabled only together with the function list.
+  const bool scroll = IsScrollFunction(b.m_eFunctionButton);
   m_cbOption->clear();
-  if (IsScrollFunction(b.m_eFunctionButton)) {
+  if (scroll) {
     Fill(m_cbOption, g_ScrollNames);
     SelectItem(m_cbOption, b.m_eScrollSetting);
-    if (b.m_eButtonType == BUTTON_FUNCTION) m_cbOption->setEnabled(true);
   } else {
     m_cbOption->addItem(Text(kNoOptionText));
     m_cbOption->setCurrentIndex(0);
   }
+  m_cbOption->setEnabled(scroll && checked == kRadioFunction);
 
   m_stSpecialMessage->setText(b.m_eFunctionButton == FUNC_REDO ? QString::fromUtf8(kRedoWarningText)
                                                                : QString());
