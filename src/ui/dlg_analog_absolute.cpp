@@ -31,7 +31,9 @@ constexpr DialogTemplate kTemplate131{131, "マウス移動 - アナログ絶対
 }  // namespace
 
 CDlgAnalogAbsolute::CDlgAnalogAbsolute(UiContext& context, QWidget* parent)
-    : TemplateDialog(kTemplate131, parent), context_(context), suspend_(context.engine) {}
+    : TemplateDialog(kTemplate131, parent), context_(context), suspend_(context.engine) {
+  WidenOneLineTexts(*Panel());
+}
 
 void CDlgAnalogAbsolute::OnInitDialog() {
   timer_.start(kLiveTimerMs, this);

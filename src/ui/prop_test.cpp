@@ -2,6 +2,8 @@
 
 #include <QTimerEvent>
 
+#include "ui/stick_dialog.h"
+
 namespace quillaro {
 namespace {
 
@@ -92,7 +94,9 @@ QString ButtonListText(const DIJOYSTATE2& state) {
 }
 
 CPropTest::CPropTest(UiContext& context, QWidget* parent)
-    : PropertyPage(kTemplate136, parent), context_(context) {}
+    : PropertyPage(kTemplate136, parent), context_(context) {
+  WidenOneLineTexts(*this);
+}
 
 bool CPropTest::OnSetActive() {
   if (!suspend_) suspend_.emplace(context_.engine);
