@@ -480,6 +480,14 @@ void PropsheetSettingButtonTest::slidersTakeValuesOnlyOnRelease() {
   sheet.ReleaseSlider(CPropRapid::kSliderWaitTime);
   QCOMPARE(sheet->m_PadButton.m_iRFWaitTime, 300);
 
+  // A click beside the handle moves it on the press; the release hands the value over.
+  const QPoint farRight(wait->width() - 2, wait->height() / 2);
+  QTest::mousePress(wait, Qt::LeftButton, Qt::NoModifier, farRight);
+  QVERIFY(wait->value() > 3);
+  QCOMPARE(sheet->m_PadButton.m_iRFWaitTime, 300);
+  QTest::mouseRelease(wait, Qt::LeftButton, Qt::NoModifier, farRight);
+  QCOMPARE(sheet->m_PadButton.m_iRFWaitTime, PositionToWaitTime(wait->value()));
+
   // The stored 250 ms shows at 2; releasing there stores 200 ms.
   Sheet again(record);
   again.ClickTab(1);
