@@ -10,22 +10,6 @@ namespace {
 constexpr std::uint32_t kTimerId = 1;
 constexpr int kMaxPolls = 2000;
 
-void Poll(std::function<bool(QWidget*)> matches, std::function<void(QWidget*)> fn, int left) {
-  QTimer::singleShot(0, qApp, [matches = std::move(matches), fn = std::move(fn), left]() mutable {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (modal != nullptr && modal->isVisible() && matches(modal)) {
-      fn(modal);
-      return;
-    }
-    if (left <= 0) {
-      qWarning("WhenModal: the expected modal window never came");
-      if (modal != nullptr) modal->close();
-      return;
-    }
-    Poll(std::move(matches), std::move(fn), left - 1);
-  });
-}
-
 }  // namespace
 
 UiFixture::UiFixture()
@@ -80,9 +64,32 @@ bool UiFixture::FavouriteFileExactlyNamed(const std::string& name) const {
   return std::filesystem::exists(storage.FavouriteFolder() / (name + ".ini"));
 }
 
-void WhenModal(const std::function<bool(QWidget*)>& matches,
-               const std::function<void(QWidget*)>& fn) {
-  Poll(matches, fn, kMaxPolls);
+void Poll(std::shared_ptr<ModalWatch> watch, std::function<bool(QWidget*)> matches,
+          std::function<void(QWidget*)> fn, int left) {
+  QTimer::singleShot(
+      0, qApp,
+      [watch = std::move(watch), matches = std::move(matches), fn = std::move(fn), left]() mutable {
+        if (watch->cancelled_) return;
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal != nullptr && modal->isVisible() && matches(modal)) {
+          watch->ran_ = true;
+          fn(modal);
+          return;
+        }
+        if (left <= 0) {
+          qWarning("WhenModal: the expected modal window never came");
+          if (modal != nullptr) modal->close();
+          return;
+        }
+        Poll(std::move(watch), std::move(matches), std::move(fn), left - 1);
+      });
+}
+
+std::shared_ptr<ModalWatch> WhenModal(const std::function<bool(QWidget*)>& matches,
+                                      const std::function<void(QWidget*)>& fn) {
+  auto watch = std::make_shared<ModalWatch>();
+  Poll(watch, matches, fn, kMaxPolls);
+  return watch;
 }
 
 }  // namespace quillaro

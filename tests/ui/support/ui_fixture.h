@@ -97,16 +97,29 @@ class UiFixture {
   UiContext context;
 };
 
-// Runs `fn` on the next modal window of type T once its event loop runs (exec() blocks
-// the test). Polls with zero-length timers, so no real time passes; fails the test
-// output with a warning when no such window comes.
-void WhenModal(const std::function<bool(QWidget*)>& matches,
-               const std::function<void(QWidget*)>& fn);
+// Runs `fn` on the next modal window that `matches` once its event loop runs (exec()
+// blocks the test). Polls with zero-length timers, so no real time passes; a window that
+// never comes is reported with a warning. The watch tells whether `fn` ran, and Cancel()
+// stops a watch whose window is not expected any more.
+class ModalWatch {
+ public:
+  bool Ran() const { return ran_; }
+  void Cancel() { cancelled_ = true; }
+
+ private:
+  friend void Poll(std::shared_ptr<ModalWatch>, std::function<bool(QWidget*)>,
+                   std::function<void(QWidget*)>, int);
+  bool ran_ = false;
+  bool cancelled_ = false;
+};
+
+std::shared_ptr<ModalWatch> WhenModal(const std::function<bool(QWidget*)>& matches,
+                                      const std::function<void(QWidget*)>& fn);
 
 template <class T>
-void WhenModal(std::function<void(T*)> fn) {
-  WhenModal([](QWidget* w) { return qobject_cast<T*>(w) != nullptr; },
-            [fn](QWidget* w) { fn(qobject_cast<T*>(w)); });
+std::shared_ptr<ModalWatch> WhenModal(std::function<void(T*)> fn) {
+  return WhenModal([](QWidget* w) { return qobject_cast<T*>(w) != nullptr; },
+                   [fn](QWidget* w) { fn(qobject_cast<T*>(w)); });
 }
 
 }  // namespace quillaro

@@ -1,0 +1,421 @@
+// The button page: the sixteen rows, the favourites list and its commands, and the
+// "設定" path through the detection dialog and the per-button sheet.
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QtTest>
+
+#include "settings/profile.h"
+#include "support/message_box_capture.h"
+#include "support/screenshot.h"
+#include "support/ui_fixture.h"
+#include "ui/dlg_detect_button.h"
+#include "ui/dlg_input_name.h"
+#include "ui/prop_assign.h"
+#include "ui/prop_button.h"
+#include "ui/propsheet_setting_button.h"
+
+using namespace quillaro;
+
+Q_DECLARE_METATYPE(quillaro::CPadButton)
+Q_DECLARE_METATYPE(quillaro::CStickOption)
+
+namespace {
+
+constexpr int kKeyA = 0x41;
+
+CPadButton Button(EButtonType type, int detail = 0, bool rf = false, bool reverse = false) {
+  CPadButton b;
+  b.m_eButtonType = type;
+  if (type == BUTTON_MOUSE) b.m_eMouseButton = static_cast<EMouseButton>(detail);
+  if (type == BUTTON_KEYBOARD) b.m_nKeyboardVKey = detail;
+  if (type == BUTTON_FUNCTION) b.m_eFunctionButton = static_cast<EFunctionButton>(detail);
+  b.m_bRF = rf;
+  b.m_bReverse = reverse;
+  return b;
+}
+
+CStickOption Stick(EStickMode mode, int slow = 6, int turbo = 7) {
+  CStickOption s;
+  s.m_eMode = mode;
+  s.m_iDRel_ButtonS = s.m_iARel_ButtonS = slow;
+  s.m_iDRel_ButtonT = s.m_iARel_ButtonT = turbo;
+  return s;
+}
+
+QStringList Items(const QListWidget* list) {
+  QStringList items;
+  for (int i = 0; i < list->count(); ++i) items << list->item(i)->text();
+  return items;
+}
+
+QString Selected(const QListWidget* list) {
+  const auto selected = list->selectedItems();
+  return selected.isEmpty() ? QString() : selected.front()->text();
+}
+
+void ClickItem(QListWidget* list, int row) {
+  const QRect rect = list->visualItemRect(list->item(row));
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+}
+
+// Button 0's key code as stored in the favourite's file.
+int StoredKey(UiFixture& f, const std::string& name) {
+  const auto path = f.storage.FavouriteFile(name);
+  if (!path) return -1;
+  return ProfileFile::Load(*path).GetProfileInt("PadButton0", "m_nKeyboardVKey", -1);
+}
+
+// A page over a settings folder holding the given favourites, `current` loaded.
+struct PageFixture : UiFixture {
+  explicit PageFixture(std::initializer_list<const char*> names, const char* current) {
+    int key = kKeyA;
+    for (const char* name : names) WriteFavourite(name, key++);
+    storage.SetCurrentFavourite(current);
+    storage.SerializeFavourite(false);
+    page.show();
+    page.OnSetActive();
+  }
+  QListWidget* List() const { return page.m_lbFavourites; }
+  void Click(int id) { QTest::mouseClick(page.Control(id), Qt::LeftButton); }
+  // Types `name` into the name dialog that the next click opens and presses OK; a refused
+  // name is then cancelled, after `boxes` has seen its refusal.
+  void ClickAndName(int id, const QString& name) {
+    WhenModal<CDlgInputName>([name](CDlgInputName* d) {
+      d->ControlAs<QLineEdit>(CDlgInputName::IDC_NAME)->setText(name);
+      QTest::mouseClick(d->Control(1), Qt::LeftButton);
+      if (d->isVisible()) d->reject();
+    });
+    Click(id);
+  }
+
+  CPropButton page{context};
+};
+
+}  // namespace
+
+class PropButtonTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void rowText_data();
+  void rowText();
+  void pageShowsTheRows();
+  void listIsSortedAndSelectsTheCurrentFavourite_data();
+  void listIsSortedAndSelectsTheCurrentFavourite();
+  void choosingAnEntryLoadsIt();
+  void newFavourite();
+  void copyFavourite();
+  void renameFavourite_data();
+  void renameFavourite();
+  void deleteFavourite_data();
+  void deleteFavourite();
+  void commandsWithoutSelectionDoNothing();
+  void settingButtonEditsTheDetectedButton_data();
+  void settingButtonEditsTheDetectedButton();
+};
+
+void PropButtonTest::rowText_data() {
+  QTest::addColumn<int>("index");
+  QTest::addColumn<CPadButton>("button");
+  QTest::addColumn<CStickOption>("stick");
+  QTest::addColumn<QString>("expected");
+  const CStickOption digital = Stick(STICK_DIGITAL);
+  const CStickOption relative = Stick(STICK_ANALOG_RELATIVE, 2, 3);
+  QTest::newRow("left click, rapid")
+      << 0 << Button(BUTTON_MOUSE, MOUSE_LEFT, true) << digital << "[左クリック](連)";
+  QTest::newRow("digital slow, nothing")
+      << 6 << Button(BUTTON_NONE) << digital << "<十字キースロー>";
+  QTest::newRow("digital slow, key A")
+      << 6 << Button(BUTTON_KEYBOARD, kKeyA) << digital << "<十字キースロー> & A";
+  QTest::newRow("digital turbo, right, reverse")
+      << 7 << Button(BUTTON_MOUSE, MOUSE_RIGHT, false, true) << digital
+      << "<十字キーターボ> & [右クリック](反)";
+  QTest::newRow("nothing, rapid: suffix hidden")
+      << 0 << Button(BUTTON_NONE, 0, true) << digital << "なし";
+  QTest::newRow("key code 0, rapid")
+      << 0 << Button(BUTTON_KEYBOARD, 0, true) << digital << "なし(連)";
+  QTest::newRow("key without a name") << 1 << Button(BUTTON_KEYBOARD, 0x01) << digital << "なし";
+  QTest::newRow("function, both suffixes")
+      << 1 << Button(BUTTON_FUNCTION, FUNC_COPY, true, true) << digital << "【コピー】(連 反)";
+  QTest::newRow("slow prefix with suffix only")
+      << 6 << Button(BUTTON_NONE, 0, false, true) << digital << "<十字キースロー>(反)";
+  QTest::newRow("analog relative slow")
+      << 2 << Button(BUTTON_NONE) << relative << "<スティックスロー>";
+  QTest::newRow("analog relative turbo") << 3 << Button(BUTTON_MOUSE, MOUSE_MIDDLE) << relative
+                                         << "<スティックターボ> & [中央クリック]";
+  QTest::newRow("slow and turbo: slow wins")
+      << 4 << Button(BUTTON_NONE) << Stick(STICK_DIGITAL, 4, 4) << "<十字キースロー>";
+  QTest::newRow("analog absolute: no prefix") << 6 << Button(BUTTON_MOUSE, MOUSE_DOUBLE)
+                                              << Stick(STICK_ANALOG_ABSOLUTE) << "[ダブルクリック]";
+  QTest::newRow("keyboard stick: no prefix")
+      << 7 << Button(BUTTON_NONE) << Stick(STICK_KEYBOARD) << "なし";
+  // Stored values that no table names.
+  QTest::newRow("mouse button 9") << 0 << Button(BUTTON_MOUSE, 9) << digital << "[?]";
+  QTest::newRow("function -1") << 0 << Button(BUTTON_FUNCTION, -1) << digital << "【?】";
+  QTest::newRow("key 0xF4, past the table") << 0 << Button(BUTTON_KEYBOARD, 0xF4) << digital << "?";
+  QTest::newRow("key 300") << 0 << Button(BUTTON_KEYBOARD, 300, true) << digital << "?(連)";
+  QTest::newRow("button type 9") << 6 << Button(static_cast<EButtonType>(9)) << digital
+                                 << "<十字キースロー> & ?";
+}
+
+void PropButtonTest::rowText() {
+  QFETCH(int, index);
+  QFETCH(CPadButton, button);
+  QFETCH(CStickOption, stick);
+  QFETCH(QString, expected);
+  QCOMPARE(CPropButton::AssignmentRowText(index, button, stick), expected);
+}
+
+void PropButtonTest::pageShowsTheRows() {
+  UiFixture f;
+  PadButtonArray buttons{};
+  buttons[0] = Button(BUTTON_MOUSE, MOUSE_LEFT, true);
+  buttons[15] = Button(BUTTON_KEYBOARD, kKeyA);
+  buttons[16] = Button(BUTTON_MOUSE, MOUSE_RIGHT);  // no row
+  f.settings.SetPadButtons(buttons);
+  CPropButton page(f.context);
+  page.show();
+  QVERIFY(page.OnSetActive());
+  QCOMPARE(page.ControlText(CPropButton::RowLabelId(0)), QStringLiteral("ボタン0："));
+  QCOMPARE(page.ControlText(CPropButton::RowLabelId(15)), QStringLiteral("ボタン15："));
+  QCOMPARE(page.ControlText(CPropButton::RowValueId(0)), QStringLiteral("[左クリック](連)"));
+  QCOMPARE(page.ControlText(CPropButton::RowValueId(6)), QStringLiteral("<十字キースロー>"));
+  QCOMPARE(page.ControlText(CPropButton::RowValueId(7)), QStringLiteral("<十字キーターボ>"));
+  QCOMPARE(page.ControlText(CPropButton::RowValueId(8)), QStringLiteral("なし"));
+  QCOMPARE(page.ControlText(CPropButton::RowValueId(15)), QStringLiteral("A"));
+  // A change made elsewhere shows on the next refresh.
+  CStickOption stick = f.settings.StickOption();
+  stick.m_iDRel_ButtonS = 15;
+  f.settings.SetStickOption(stick);
+  page.OnUpdateControl();
+  QCOMPARE(page.ControlText(CPropButton::RowValueId(15)), QStringLiteral("<十字キースロー> & A"));
+  QCOMPARE(page.ControlText(CPropButton::RowValueId(6)), QStringLiteral("なし"));
+}
+
+void PropButtonTest::listIsSortedAndSelectsTheCurrentFavourite_data() {
+  QTest::addColumn<QString>("current");
+  QTest::addColumn<QString>("selected");
+  QTest::newRow("exact") << "b"
+                         << "b";
+  QTest::newRow("other letter case") << "B"
+                                     << "b";
+  QTest::newRow("file gone: first name with the prefix") << "a"
+                                                         << "A b";
+  QTest::newRow("nothing matches") << "zz"
+                                   << "";
+}
+
+void PropButtonTest::listIsSortedAndSelectsTheCurrentFavourite() {
+  QFETCH(QString, current);
+  QFETCH(QString, selected);
+  PageFixture f({"c", "A b", "b", "ab", "Ä"}, "c");
+  f.settings.SetFavourite(current.toStdString());
+  f.page.OnUpdateControl();
+  // The control orders without regard to case ("A b" before "ab": space sorts first).
+  QCOMPARE(Items(f.List()), (QStringList{"A b", "ab", "b", "c", "Ä"}));
+  QCOMPARE(Selected(f.List()), selected);
+}
+
+void PropButtonTest::choosingAnEntryLoadsIt() {
+  PageFixture f({"one", "three", "two"}, "one");
+  QCOMPARE(Selected(f.List()), QStringLiteral("one"));
+  ClickItem(f.List(), 2);
+  QCOMPARE(f.settings.Favourite(), std::string("two"));
+  QCOMPARE(f.settings.PadButton(0).m_nKeyboardVKey, kKeyA + 2);
+  QCOMPARE(f.page.ControlText(CPropButton::RowValueId(0)), QStringLiteral("C"));
+  QCOMPARE(Selected(f.List()), QStringLiteral("two"));
+  // The arrow keys load each favourite passed over.
+  f.List()->setFocus();
+  QTest::keyClick(f.List(), Qt::Key_Up);
+  QCOMPARE(f.settings.Favourite(), std::string("three"));
+  QCOMPARE(f.settings.PadButton(0).m_nKeyboardVKey, kKeyA + 1);
+  QCOMPARE(Selected(f.List()), QStringLiteral("three"));
+  SaveScreenshot(&f.page, QStringLiteral("prop_button_filled"));
+}
+
+void PropButtonTest::newFavourite() {
+  PageFixture f({"新規設定"}, "新規設定");
+  SaveScreenshot(&f.page, QStringLiteral("prop_button"));
+  f.Click(CPropButton::IDC_NEW);
+  QCOMPARE(f.settings.Favourite(), std::string("新規設定2"));
+  QVERIFY(f.FavouriteFileExists("新規設定2"));
+  QCOMPARE(f.settings.PadButton(0).m_eButtonType, BUTTON_NONE);
+  QCOMPARE(Items(f.List()), (QStringList{"新規設定", "新規設定2"}));
+  QCOMPARE(Selected(f.List()), QStringLiteral("新規設定2"));
+}
+
+void PropButtonTest::copyFavourite() {
+  PageFixture f({"base"}, "base");
+  MessageBoxCapture boxes;
+  // The proposed name unchanged: refused inside the dialog, which stays open.
+  bool stayedOpen = false;
+  WhenModal<CDlgInputName>([&stayedOpen](CDlgInputName* d) {
+    QCOMPARE(d->ControlAs<QLineEdit>(CDlgInputName::IDC_NAME)->text(), QStringLiteral("base"));
+    QTest::mouseClick(d->Control(1), Qt::LeftButton);
+    stayedOpen = d->isVisible();
+    d->ControlAs<QLineEdit>(CDlgInputName::IDC_NAME)->setText(QStringLiteral("copy"));
+    QTest::mouseClick(d->Control(1), Qt::LeftButton);
+  });
+  f.Click(CPropButton::IDC_COPY);
+  QVERIFY(stayedOpen);
+  QCOMPARE(boxes.Count(), 1);
+  QCOMPARE(boxes.Last().caption, QStringLiteral("名前重複"));
+  QCOMPARE(f.settings.Favourite(), std::string("copy"));
+  QCOMPARE(StoredKey(f, "copy"), kKeyA);
+  QCOMPARE(StoredKey(f, "base"), kKeyA);
+  QCOMPARE(Selected(f.List()), QStringLiteral("copy"));
+
+  // Cancelled: nothing changes.
+  WhenModal<CDlgInputName>([](CDlgInputName* d) { d->reject(); });
+  f.Click(CPropButton::IDC_COPY);
+  QCOMPARE(Items(f.List()), (QStringList{"base", "copy"}));
+  QCOMPARE(f.settings.Favourite(), std::string("copy"));
+}
+
+void PropButtonTest::renameFavourite_data() {
+  QTest::addColumn<QString>("newName");
+  QTest::addColumn<QStringList>("items");  // the list afterwards
+  QTest::addColumn<QString>("current");
+  QTest::addColumn<bool>("refused");  // with "その名前はすでに使われています。"
+  QTest::newRow("new name") << "renamed" << QStringList{"other", "renamed"} << "renamed" << false;
+  QTest::newRow("its own name") << "mine" << QStringList{"mine", "other"} << "mine" << false;
+  QTest::newRow("a case variant") << "MINE" << QStringList{"mine", "other"} << "mine" << true;
+  QTest::newRow("another favourite") << "other" << QStringList{"mine", "other"} << "mine" << true;
+}
+
+void PropButtonTest::renameFavourite() {
+  QFETCH(QString, newName);
+  QFETCH(QStringList, items);
+  QFETCH(QString, current);
+  QFETCH(bool, refused);
+  PageFixture f({"mine", "other"}, "mine");
+  // The rename writes the favourite from memory.
+  CPadButton inMemory = f.settings.PadButton(0);
+  inMemory.m_nKeyboardVKey = 0x5A;
+  f.settings.SetPadButton(0, inMemory);
+  MessageBoxCapture boxes;
+  f.ClickAndName(CPropButton::IDC_RENAME, newName);
+  QCOMPARE(Items(f.List()), items);
+  QCOMPARE(f.settings.Favourite(), current.toStdString());
+  QCOMPARE(Selected(f.List()), current);
+  if (refused) {
+    QCOMPARE(boxes.Count(), 1);
+    QCOMPARE(boxes.Last().text, QStringLiteral("その名前はすでに使われています。"));
+    QCOMPARE(boxes.Last().caption, QStringLiteral("名前の重複"));
+    QCOMPARE(boxes.Last().icon, MessageBoxIcon::kError);
+    QCOMPARE(boxes.LastOwnerClass(), QStringLiteral("quillaro::CPropButton"));
+    QCOMPARE(StoredKey(f, "mine"), kKeyA);
+  } else {
+    QCOMPARE(boxes.Count(), 0);
+    QVERIFY(f.FavouriteFileExactlyNamed(current.toStdString()));
+    QCOMPARE(StoredKey(f, current.toStdString()), 0x5A);
+  }
+}
+
+void PropButtonTest::deleteFavourite_data() {
+  QTest::addColumn<QStringList>("names");
+  QTest::addColumn<QString>("current");
+  QTest::addColumn<int>("answer");
+  QTest::addColumn<QStringList>("items");
+  QTest::addColumn<QString>("after");
+  QTest::addColumn<int>("key");  // button 0 of the favourite loaded afterwards
+  const QStringList abc{"a", "b", "c"};
+  QTest::newRow("first") << abc << "a" << IDOK << QStringList{"b", "c"} << "b" << kKeyA + 1;
+  QTest::newRow("middle") << abc << "b" << IDOK << QStringList{"a", "c"} << "a" << kKeyA;
+  QTest::newRow("last") << abc << "c" << IDOK << QStringList{"a", "b"} << "b" << kKeyA + 1;
+  QTest::newRow("cancelled") << abc << "b" << IDCANCEL << abc << "b" << kKeyA + 1;
+  QTest::newRow("the only one") << QStringList{"新規設定"} << "新規設定" << IDOK
+                                << QStringList{"新規設定"} << "新規設定" << 0;
+}
+
+void PropButtonTest::deleteFavourite() {
+  QFETCH(QStringList, names);
+  QFETCH(QString, current);
+  QFETCH(int, answer);
+  QFETCH(QStringList, items);
+  QFETCH(QString, after);
+  QFETCH(int, key);
+  UiFixture f;
+  int k = kKeyA;
+  for (const QString& name : names) f.WriteFavourite(name.toStdString(), k++);
+  f.storage.SetCurrentFavourite(current.toStdString());
+  f.storage.SerializeFavourite(false);
+  CPropButton page(f.context);
+  page.show();
+  page.OnSetActive();
+  MessageBoxCapture boxes;
+  boxes.Answer(answer);
+  QTest::mouseClick(page.Control(CPropButton::IDC_DELETE), Qt::LeftButton);
+  QCOMPARE(boxes.Count(), 1);
+  QCOMPARE(boxes.Last().text,
+           QStringLiteral("設定名\"%1\"を本当に削除してよろしいですか？").arg(current));
+  QCOMPARE(boxes.Last().caption, QStringLiteral("削除確認"));
+  QCOMPARE(boxes.Last().icon, MessageBoxIcon::kQuestion);
+  QCOMPARE(boxes.Last().buttons, MessageBoxButtons::kOkCancel);
+  QCOMPARE(Items(page.m_lbFavourites), items);
+  QCOMPARE(f.settings.Favourite(), after.toStdString());
+  QCOMPARE(Selected(page.m_lbFavourites), after);
+  QCOMPARE(f.settings.PadButton(0).m_nKeyboardVKey, key);
+}
+
+void PropButtonTest::commandsWithoutSelectionDoNothing() {
+  PageFixture f({"a", "b"}, "a");
+  f.settings.SetFavourite("gone");  // its file was removed behind the program's back
+  f.page.OnUpdateControl();
+  QCOMPARE(Selected(f.List()), QString());
+  MessageBoxCapture boxes;
+  auto dialog = WhenModal<QDialog>([](QDialog* d) { d->reject(); });
+  for (int id : {CPropButton::IDC_COPY, CPropButton::IDC_RENAME, CPropButton::IDC_DELETE}) {
+    f.Click(id);
+  }
+  QTest::qWait(0);
+  QVERIFY(!dialog->Ran());
+  dialog->Cancel();
+  QCOMPARE(boxes.Count(), 0);
+  QCOMPARE(Items(f.List()), (QStringList{"a", "b"}));
+  QCOMPARE(f.settings.Favourite(), std::string("gone"));
+}
+
+void PropButtonTest::settingButtonEditsTheDetectedButton_data() {
+  QTest::addColumn<QString>("outcome");
+  QTest::newRow("OK") << "ok";
+  QTest::newRow("sheet cancelled") << "cancel";
+  QTest::newRow("detection cancelled") << "nodetect";
+}
+
+void PropButtonTest::settingButtonEditsTheDetectedButton() {
+  QFETCH(QString, outcome);
+  PageFixture f({"fav"}, "fav");
+  f.SetControllerState(UiFixture::Pressed({20}));  // a button without a row
+  int suspendedWhileDetecting = 0;
+  bool sheetOpened = false;
+  WhenModal<CDlgDetectButton>([&](CDlgDetectButton* d) {
+    suspendedWhileDetecting = f.engine.SuspendCount();
+    if (outcome == "nodetect") {
+      QTest::mouseClick(d->Control(2), Qt::LeftButton);
+      return;
+    }
+    auto sheet = WhenModal<CPropsheetSettingButton>([&](CPropsheetSettingButton* s) {
+      sheetOpened = true;
+      QCOMPARE(s->m_nButton, 20);
+      QTest::mouseClick(s->AssignPage()->Control(CPropAssign::kRadioMouse), Qt::LeftButton);
+      auto* finish = s->findChild<QPushButton*>(outcome == "ok" ? "sheetOk" : "sheetCancel");
+      QVERIFY(finish != nullptr);
+      QTest::mouseClick(finish, Qt::LeftButton);
+    });
+    d->OnTimer();
+  });
+  f.Click(CPropButton::IDC_SETTING);
+  QCOMPARE(suspendedWhileDetecting, 1);
+  QCOMPARE(f.engine.SuspendCount(), 0);
+  QCOMPARE(sheetOpened, outcome != "nodetect");
+  const EButtonType expected = outcome == "ok" ? BUTTON_MOUSE : BUTTON_NONE;
+  QCOMPARE(f.settings.PadButton(20).m_eButtonType, expected);
+  // Saved at once: the favourite's file holds it.
+  f.storage.SerializeFavourite(false);
+  QCOMPARE(f.settings.PadButton(20).m_eButtonType, expected);
+}
+
+QTEST_MAIN(PropButtonTest)
+#include "prop_button_test.moc"
