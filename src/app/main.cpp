@@ -23,6 +23,11 @@ namespace {
 
 int RunDesktop(int& argc, char** argv, const std::filesystem::path& settingsDir,
                OutputKind output) {
+  // A second start hands over before it connects to the display: it shows nothing, prints
+  // nothing and ends at once.
+  SingleInstance instance(CurrentInstanceName());
+  if (instance.HandOver()) return 0;
+
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Quillaro"));
   QApplication::setApplicationVersion(QStringLiteral("1.0"));
@@ -30,8 +35,6 @@ int RunDesktop(int& argc, char** argv, const std::filesystem::path& settingsDir,
   QApplication::setQuitOnLastWindowClosed(false);
   QApplication::setWindowIcon(ConnectedIcon());
 
-  SingleInstance instance(CurrentInstanceName());
-  if (instance.HandOver()) return 0;
   if (QString error; !instance.Listen(error)) {
     // A copy that started at the same moment may have taken the name first.
     if (instance.HandOver()) return 0;

@@ -1,0 +1,249 @@
+#!/usr/bin/env python3
+"""The real program on a private X server (run through tests/support/with-xvfb.sh).
+
+With a notification area (--tray): the icon is embedded in the tray host, a second start
+makes the first open its settings window and ends at once without output or window of its
+own, SIGTERM ends the program cleanly and writes the version marker, and a killed copy
+does not block the next start.
+
+Without one (--no-tray): the program says so once, opens its settings window at start and
+still answers a second start.
+"""
+import argparse
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+TIMEOUT = 20.0
+
+
+def fail(message):
+    print("FAIL: " + message, file=sys.stderr)
+    sys.exit(1)
+
+
+def wait_until(what, predicate, timeout=TIMEOUT):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        value = predicate()
+        if value:
+            return value
+        time.sleep(0.05)
+    fail("timed out waiting for " + what)
+
+
+def x_lines(*args):
+    result = subprocess.run(list(args), capture_output=True, text=True)
+    return result.stdout.split() if result.returncode == 0 else []
+
+
+def windows_of(pid, name="", visible=False):
+    args = ["xdotool", "search", "--all", "--pid", str(pid)]
+    if visible:
+        args.append("--onlyvisible")
+    return x_lines(*args, "--name", name)
+
+
+def parent_of(window):
+    result = subprocess.run(["xwininfo", "-tree", "-id", window], capture_output=True, text=True)
+    for line in result.stdout.splitlines():
+        line = line.strip()
+        if line.startswith("Parent window id:"):
+            return line.split()[3]
+    return None
+
+
+def embedded_icon(pid):
+    """A window of `pid` that sits inside the tray host's window tree, or None."""
+    hosts = {int(w) for w in x_lines("xdotool", "search", "--class", "trayer")}
+    for window in windows_of(pid):
+        current = hex(int(window))
+        for _ in range(12):
+            current = parent_of(current)
+            if current is None:
+                break
+            if int(current, 16) in hosts:
+                return window
+    return None
+
+
+class Program:
+    def __init__(self, binary, settings, output, log_dir, tag):
+        self.stdout_path = os.path.join(log_dir, tag + ".out")
+        self.stderr_path = os.path.join(log_dir, tag + ".err")
+        self.started = time.monotonic()
+        with open(self.stdout_path, "wb") as out, open(self.stderr_path, "wb") as err:
+            self.process = subprocess.Popen(
+                [binary, "--settings-dir", settings, "--output", output],
+                stdout=out, stderr=err, env=program_env())
+
+    @property
+    def pid(self):
+        return self.process.pid
+
+    def alive(self):
+        return self.process.poll() is None
+
+    def stop(self, sig=signal.SIGTERM):
+        if self.alive():
+            self.process.send_signal(sig)
+        try:
+            return self.process.wait(TIMEOUT)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            fail("the program did not end within %.0f s of signal %d" % (TIMEOUT, sig))
+
+    def stderr(self):
+        with open(self.stderr_path, encoding="utf-8", errors="replace") as f:
+            return f.read()
+
+
+RUNTIME_DIR = None
+
+
+def program_env():
+    """The environment of a desktop session on the private display."""
+    env = dict(os.environ)
+    env["QT_QPA_PLATFORM"] = "xcb"
+    env.pop("WAYLAND_DISPLAY", None)
+    env["XDG_RUNTIME_DIR"] = RUNTIME_DIR
+    return env
+
+
+def second_start(binary, settings, output):
+    started = time.monotonic()
+    result = subprocess.run([binary, "--settings-dir", settings, "--output", output],
+                            capture_output=True, timeout=TIMEOUT, env=program_env())
+    if result.returncode != 0:
+        fail("second start ended with status %d: %r" % (result.returncode, result.stderr))
+    if result.stdout or result.stderr:
+        fail("second start printed %r %r" % (result.stdout, result.stderr))
+    return time.monotonic() - started
+
+
+def read_ini(path):
+    sections = {}
+    current = None
+    with open(path, encoding="utf-8", errors="replace") as f:
+        for raw in f:
+            line = raw.strip()
+            if line.startswith("[") and line.endswith("]"):
+                current = sections.setdefault(line[1:-1].lower(), {})
+            elif "=" in line and current is not None:
+                key, value = line.split("=", 1)
+                current.setdefault(key.strip().lower(), value.strip())
+    return sections
+
+
+def check_version_marker(settings):
+    ini = os.path.join(settings, "Quillaro.ini")
+    if not os.path.exists(ini):
+        fail("no Quillaro.ini after the program ended")
+    value = read_ini(ini).get("app", {}).get("isaveversion")
+    if value != "1":
+        fail("App/iSaveVersion is %r, expected 1" % value)
+
+
+def settings_window(pid):
+    return windows_of(pid, name="^Quillaro$", visible=True)
+
+
+def screenshot(name):
+    folder = os.environ.get("QUILLARO_SCREENSHOT_DIR")
+    if folder and shutil.which("import"):
+        os.makedirs(folder, exist_ok=True)
+        subprocess.run(["import", "-window", "root", os.path.join(folder, name)],
+                       capture_output=True)
+
+
+def with_tray(binary, output, work):
+    settings = os.path.join(work, "settings")
+    first = Program(binary, settings, output, work, "first")
+    wait_until("the icon in the notification area", lambda: embedded_icon(first.pid))
+    print("start-up to icon: %.0f ms" % ((time.monotonic() - first.started) * 1000))
+    if settings_window(first.pid):
+        fail("a settings window is open although nobody asked for it")
+    if not os.path.isdir(os.path.join(settings, "ButtonSetting")):
+        fail("the settings folder was not set up")
+    screenshot("tray.png")
+
+    took = second_start(binary, settings, output)
+    print("second start: %.0f ms" % (took * 1000))
+    wait_until("the settings window of the running copy", lambda: settings_window(first.pid))
+    if not first.alive():
+        fail("the running copy ended after the second start")
+    # Another start raises the same window instead of opening a second one.
+    second_start(binary, settings, output)
+    if len(settings_window(first.pid)) != 1:
+        fail("expected exactly one settings window, found %r" % settings_window(first.pid))
+    screenshot("settings.png")
+
+    status = first.stop(signal.SIGTERM)
+    if status != 0:
+        fail("SIGTERM ended the program with status %d: %s" % (status, first.stderr()))
+    check_version_marker(settings)
+    if embedded_icon(first.pid):
+        fail("the icon outlived the program")
+
+    # A killed copy leaves nothing behind that stops the next one.
+    crashed = Program(binary, settings, output, work, "crashed")
+    wait_until("the icon of the copy to be killed", lambda: embedded_icon(crashed.pid))
+    crashed.stop(signal.SIGKILL)
+    after = Program(binary, settings, output, work, "after-crash")
+    wait_until("the icon after a crash", lambda: embedded_icon(after.pid))
+    second_start(binary, settings, output)
+    wait_until("the settings window after a crash", lambda: settings_window(after.pid))
+    status = after.stop(signal.SIGINT)
+    if status != 0:
+        fail("SIGINT ended the program with status %d: %s" % (status, after.stderr()))
+    for program in (first, after):
+        if program.stderr().strip():
+            print("note: stderr of a run:\n" + program.stderr(), file=sys.stderr)
+
+
+def without_tray(binary, output, work):
+    settings = os.path.join(work, "settings")
+    program = Program(binary, settings, output, work, "no-tray")
+    wait_until("the settings window opened at start", lambda: settings_window(program.pid))
+    second_start(binary, settings, output)
+    if not program.alive():
+        fail("the program ended after the second start")
+    if len(settings_window(program.pid)) != 1:
+        fail("expected exactly one settings window")
+    status = program.stop(signal.SIGTERM)
+    if status != 0:
+        fail("SIGTERM ended the program with status %d" % status)
+    check_version_marker(settings)
+    notices = [line for line in program.stderr().splitlines() if "notification area" in line]
+    if len(notices) != 1:
+        fail("expected one notice about the missing notification area, got %r" % notices)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--binary", required=True)
+    parser.add_argument("--output", default="x11")
+    parser.add_argument("--no-tray", action="store_true")
+    args = parser.parse_args()
+    if not os.environ.get("DISPLAY"):
+        fail("no DISPLAY: run through tests/support/with-xvfb.sh")
+    work = tempfile.mkdtemp(prefix="quillaro-e2e-")
+    global RUNTIME_DIR
+    RUNTIME_DIR = os.path.join(work, "runtime")
+    os.mkdir(RUNTIME_DIR, 0o700)
+    try:
+        if args.no_tray:
+            without_tray(args.binary, args.output, work)
+        else:
+            with_tray(args.binary, args.output, work)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    print("PASS")
+
+
+if __name__ == "__main__":
+    main()
