@@ -31,9 +31,7 @@ constexpr DialogTemplate kTemplate131{131, "マウス移動 - アナログ絶対
 }  // namespace
 
 CDlgAnalogAbsolute::CDlgAnalogAbsolute(UiContext& context, QWidget* parent)
-    : TemplateDialog(kTemplate131, parent), context_(context), suspend_(context.engine) {
-  WidenOneLineTexts(*Panel());
-}
+    : TemplateDialog(kTemplate131, parent), context_(context), suspend_(context.engine) {}
 
 void CDlgAnalogAbsolute::OnInitDialog() {
   timer_.start(kLiveTimerMs, this);

@@ -6,7 +6,6 @@
 #include "ui/dlg_analog_absolute.h"
 #include "ui/dlg_analog_relative.h"
 #include "ui/dlg_digital_speed.h"
-#include "ui/stick_dialog.h"
 
 namespace quillaro {
 namespace {
@@ -73,7 +72,6 @@ void SetRadioChecked(QAbstractButton* radio, bool checked) {
 
 CPropStick::CPropStick(UiContext& context, QWidget* parent)
     : PropertyPage(kTemplate108, parent), context_(context) {
-  WidenOneLineTexts(*this);
   for (const ModeControls& m : kModes) {
     if (auto* radio = ControlAs<QAbstractButton>(m.radio)) {
       const EStickMode mode = m.mode;

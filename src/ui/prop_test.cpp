@@ -2,8 +2,6 @@
 
 #include <QTimerEvent>
 
-#include "ui/stick_dialog.h"
-
 namespace quillaro {
 namespace {
 
@@ -94,9 +92,7 @@ QString ButtonListText(const DIJOYSTATE2& state) {
 }
 
 CPropTest::CPropTest(UiContext& context, QWidget* parent)
-    : PropertyPage(kTemplate136, parent), context_(context) {
-  WidenOneLineTexts(*this);
-}
+    : PropertyPage(kTemplate136, parent), context_(context) {}
 
 bool CPropTest::OnSetActive() {
   if (!suspend_) suspend_.emplace(context_.engine);

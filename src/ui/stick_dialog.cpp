@@ -2,8 +2,6 @@
 
 #include <QAbstractButton>
 #include <QEvent>
-#include <QFontMetrics>
-#include <QLabel>
 #include <QMouseEvent>
 #include <QSlider>
 
@@ -21,26 +19,6 @@ QString TurboButtonLabel(std::int32_t button) {
   return QStringLiteral("・ターボボタンが押されている間のスピード　（ボタン %1)").arg(button);
 }
 
-void WidenOneLineTexts(QWidget& panel) {
-  for (QLabel* label : panel.findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
-    if (label->text().isEmpty()) continue;
-    const QFontMetrics metrics(label->font());
-    if (label->height() >= 2 * metrics.lineSpacing()) continue;
-    const int available = label->contentsRect().width();
-    const int needed = metrics.horizontalAdvance(label->text());
-    if (needed <= available) continue;
-    label->setWordWrap(false);
-    const int extra = needed - available;
-    QRect rect = label->geometry();
-    if ((label->alignment() & Qt::AlignHCenter) != 0) {
-      rect.adjust(-extra / 2, 0, extra - extra / 2, 0);
-    } else {
-      rect.setWidth(rect.width() + extra);
-    }
-    label->setGeometry(rect);
-  }
-}
-
 void ShowLivePosition(DialogPanel& panel, const DIJOYSTATE2& state) {
   panel.SetControlText(kIdLiveX, QString::asprintf("%3d,", static_cast<int>(state.lX)));
   panel.SetControlText(kIdLiveY, QString::asprintf("%3d", static_cast<int>(state.lY)));
@@ -55,7 +33,6 @@ StickDialog::StickDialog(UiContext& context, const DialogTemplate& tmpl,
       sliders_(sliders),
       turboField_(turboField),
       slowField_(slowField) {
-  WidenOneLineTexts(*Panel());
   for (const SliderBinding& binding : sliders_) {
     if (auto* slider = ControlAs<QSlider>(binding.id)) {
       slider->setRange(kSliderMinPosition, kSliderMaxPosition);
@@ -82,7 +59,6 @@ void StickDialog::Fill() {
   }
   Panel()->SetControlText(kIdSlowLabel, SlowButtonLabel(option.*slowField_));
   Panel()->SetControlText(kIdTurboLabel, TurboButtonLabel(option.*turboField_));
-  WidenOneLineTexts(*Panel());
 }
 
 void StickDialog::OnSliderReleased(const SliderBinding& binding, int position) {

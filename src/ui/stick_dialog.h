@@ -31,12 +31,6 @@ inline constexpr int kLiveTimerMs = 20;
 QString SlowButtonLabel(std::int32_t button);
 QString TurboButtonLabel(std::int32_t button);
 
-// The templates were measured in another font: a one-line text that no longer fits its
-// box is widened (to the right, or both ways when centred) instead of being cut off.
-// Boxes two or more lines high keep wrapping. Only ever widens, so it may run again after
-// texts change.
-void WidenOneLineTexts(QWidget& panel);
-
 // The live display of the analog dialogs, statics 1054 and 1055: "%3d," and "%3d" of the
 // stick's X and Y, which read like a coordinate pair between the fixed "（" and "）".
 void ShowLivePosition(DialogPanel& panel, const DIJOYSTATE2& state);

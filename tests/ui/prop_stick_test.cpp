@@ -8,15 +8,12 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QStyleOptionSlider>
-#include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
-#include <functional>
 
-#include "../engine/engine_fakes.h"
 #include "engine/clock.h"
 #include "engine/engine.h"
 #include "support/screenshot.h"
+#include "support/ui_fixture.h"
 #include "ui/dlg_analog_absolute.h"
 #include "ui/dlg_analog_relative.h"
 #include "ui/dlg_detect_button.h"
@@ -28,43 +25,18 @@ using namespace quillaro;
 
 namespace {
 
-// A settings directory, the settings, and an engine over a fake controller whose state
-// the test sets; the engine is ticked by hand.
-struct Fixture {
-  QTemporaryDir dir;
-  SettingsStore settings;
-  Storage storage{settings, dir.path().toStdString()};
-  test::FakeController controller;
-  test::RecordingSink sink;
-  ManualClock clock;
-  Engine engine{settings, controller, sink, clock, nullptr};
-  UiContext context{settings, storage, engine};
+// The stick options as the global settings file holds them.
+CStickOption Saved(const UiFixture& f) {
+  SettingsStore other;
+  Storage reader(other, f.storage.SettingsDir());
+  reader.SerializeStickOption(false);
+  return other.StickOption();
+}
 
-  Fixture() {
-    engine.Start();
-    engine.SetTimerId(1);
-  }
-  ~Fixture() { engine.Stop(); }
-
-  // The controller reads `state` from the next tick on; ticks until the engine has it.
-  void Feed(const DIJOYSTATE2& state) {
-    controller.state = state;
-    if (!engine.HasController()) engine.Tick(1);
-    clock.Advance(20);
-    engine.Tick(1);
-  }
-  // The stick options as the global settings file holds them.
-  CStickOption Saved() const {
-    SettingsStore other;
-    Storage reader(other, dir.path().toStdString());
-    reader.SerializeStickOption(false);
-    return other.StickOption();
-  }
-  QByteArray GlobalFileBytes() const {
-    QFile file(QString::fromStdString(storage.GlobalFile().string()));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-  }
-};
+QByteArray GlobalFileBytes(const UiFixture& f) {
+  QFile file(QString::fromStdString(f.storage.GlobalFile().string()));
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 DIJOYSTATE2 StickAt(int x, int y, std::initializer_list<int> buttons = {}) {
   DIJOYSTATE2 state;
@@ -74,36 +46,10 @@ DIJOYSTATE2 StickAt(int x, int y, std::initializer_list<int> buttons = {}) {
   return state;
 }
 
-// While alive, runs `during` on the next modal dialog of type D once its event loop runs.
-// Whatever `during` leaves open is rejected, so a failed check cannot hang the test.
-template <class D>
-class OnModal {
- public:
-  explicit OnModal(std::function<void(D*)> during) {
-    timer_.setSingleShot(true);
-    QObject::connect(&timer_, &QTimer::timeout, [this, during] {
-      QWidget* modal = QApplication::activeModalWidget();
-      auto* dialog = qobject_cast<D*>(modal);
-      ran_ = dialog != nullptr;
-      if (dialog != nullptr) during(dialog);
-      if (auto* open = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-          open != nullptr && open == modal && open->isVisible()) {
-        open->reject();
-      }
-    });
-    timer_.start(0);
-  }
-  bool Ran() const { return ran_; }
-
- private:
-  QTimer timer_;
-  bool ran_ = false;
-};
-
 // Clicks a "ボタン設定" button; the detection dialog answers with `button`, or is
 // cancelled for -1. Gives whether the detection dialog ran.
 bool PickWith(TemplateDialog* dialog, int id, int button) {
-  OnModal<CDlgDetectButton> answer([button](CDlgDetectButton* detect) {
+  const auto answer = WhenModal<CDlgDetectButton>([button](CDlgDetectButton* detect) {
     if (button < 0) {
       detect->reject();
     } else {
@@ -112,7 +58,7 @@ bool PickWith(TemplateDialog* dialog, int id, int button) {
     }
   });
   QTest::mouseClick(dialog->Control(id), Qt::LeftButton);
-  return answer.Ran();
+  return answer->Ran();
 }
 
 void ClickButton(TemplateDialog* dialog, int id) {
@@ -193,7 +139,7 @@ class PropStickTest : public QObject {
     QFETCH(int, mode);
     QFETCH(int, checkedRadio);
     QFETCH(int, enabledButton);
-    Fixture f;
+    UiFixture f;
     CStickOption option;
     option.m_eMode = static_cast<EStickMode>(mode);
     f.settings.SetStickOption(option);
@@ -206,7 +152,7 @@ class PropStickTest : public QObject {
   // Every click sets the mode, saves the record and refreshes, the current mode included;
   // an unchecked radio left over from another mode never stays checked.
   void modeClicksSetSaveAndRefresh() {
-    Fixture f;
+    UiFixture f;
     Page p(f.context);
     const struct {
       int radio;
@@ -219,14 +165,14 @@ class PropStickTest : public QObject {
     for (const auto& click : clicks) {
       p.ClickRadio(click.radio);
       QCOMPARE(f.settings.StickOption().m_eMode, click.mode);
-      QCOMPARE(f.Saved().m_eMode, click.mode);
+      QCOMPARE(Saved(f).m_eMode, click.mode);
       for (int id : kRadios) QCOMPARE(p.Radio(id)->isChecked(), id == click.radio);
       for (int id : kSettingButtons) QCOMPARE(p.page->Control(id)->isEnabled(), id == click.button);
     }
     QFile::remove(QString::fromStdString(f.storage.GlobalFile().string()));
     p.ClickRadio(1030);  // already selected: saved again
-    QCOMPARE(f.Saved().m_eMode, STICK_DIGITAL);
-    QVERIFY(!f.GlobalFileBytes().isEmpty());
+    QCOMPARE(Saved(f).m_eMode, STICK_DIGITAL);
+    QVERIFY(!GlobalFileBytes(f).isEmpty());
     p.ClickRadio(1020);
     SaveScreenshot(&p.sheet, QStringLiteral("stick_page_filled"));
   }
@@ -234,12 +180,12 @@ class PropStickTest : public QObject {
   // Read defaults 825 / 3000 / 100 open at 8, 8, 8; releasing there stores 830, 3050, 103
   // into g_StickOption at once; OK saves them.
   void digitalDefaultsAndOk() {
-    Fixture f;
+    UiFixture f;
     Page p(f.context);
     int positions[3] = {};
     QString slowLabel, turboLabel;
     CStickOption live;
-    OnModal<CDlgDigitalSpeed> script([&](CDlgDigitalSpeed* d) {
+    const auto script = WhenModal<CDlgDigitalSpeed>([&](CDlgDigitalSpeed* d) {
       SaveScreenshot(d, QStringLiteral("dlg_digital_speed_initial"));
       positions[0] = Slider(d, 1031)->value();
       positions[1] = Slider(d, 1032)->value();
@@ -251,7 +197,7 @@ class PropStickTest : public QObject {
       ClickButton(d, 1);
     });
     p.ClickSetting(1024);
-    QVERIFY(script.Ran());
+    QVERIFY(script->Ran());
     QCOMPARE(positions[0], 8);
     QCOMPARE(positions[1], 8);
     QCOMPARE(positions[2], 8);
@@ -261,16 +207,16 @@ class PropStickTest : public QObject {
     QCOMPARE(live.m_iDRel_SpeedT, 3050);
     QCOMPARE(live.m_iDRel_SpeedS, 103);
     QCOMPARE(f.settings.StickOption(), live);
-    QCOMPARE(f.Saved(), live);
+    QCOMPARE(Saved(f), live);
   }
 
   // Keyboard moves change the position only; any mouse release stores (a click on the
   // groove too); halves round away from zero (slow at position 2 is 57.5 -> 58).
   void onlyMouseReleasesStore() {
-    Fixture f;
+    UiFixture f;
     Page p(f.context);
     CStickOption afterKey, afterGroove, afterHalf;
-    OnModal<CDlgDigitalSpeed> script([&](CDlgDigitalSpeed* d) {
+    const auto script = WhenModal<CDlgDigitalSpeed>([&](CDlgDigitalSpeed* d) {
       QSlider* normal = Slider(d, 1031);
       normal->setFocus();
       QTest::keyClick(normal, Qt::Key_Right);
@@ -285,25 +231,25 @@ class PropStickTest : public QObject {
       ClickButton(d, 1);
     });
     p.ClickSetting(1024);
-    QVERIFY(script.Ran());
+    QVERIFY(script->Ran());
     QCOMPARE(afterKey.m_iDRel_Speed, 825);
     QCOMPARE(afterGroove.m_iDRel_Speed, 1010);  // position 10
     QCOMPARE(afterHalf.m_iDRel_SpeedS, 58);
-    QCOMPARE(f.Saved().m_iDRel_SpeedS, 58);
+    QCOMPARE(Saved(f).m_iDRel_SpeedS, 58);
   }
 
   // Sliders moved and buttons picked, then Cancel: the record is exactly as before and the
   // file untouched. A cancelled pick removes the button from the label.
   void digitalCancelRestoresTheCopy() {
-    Fixture f;
+    UiFixture f;
     f.storage.SerializeStickOption(true);
     const CStickOption before = f.settings.StickOption();
-    const QByteArray fileBefore = f.GlobalFileBytes();
+    const QByteArray fileBefore = GlobalFileBytes(f);
     Page p(f.context);
     CStickOption live;
     QString turboLabel, slowLabel;
     bool picked = false;
-    OnModal<CDlgDigitalSpeed> script([&](CDlgDigitalSpeed* d) {
+    const auto script = WhenModal<CDlgDigitalSpeed>([&](CDlgDigitalSpeed* d) {
       ReleaseAt(Slider(d, 1031), 21);
       ReleaseAt(Slider(d, 1032), 1);
       picked = PickWith(d, 1018, 12) && PickWith(d, 1019, -1);
@@ -314,7 +260,7 @@ class PropStickTest : public QObject {
       ClickButton(d, 2);
     });
     p.ClickSetting(1024);
-    QVERIFY(script.Ran());
+    QVERIFY(script->Ran());
     QVERIFY(picked);
     QCOMPARE(live.m_iDRel_Speed, 2000);
     QCOMPARE(live.m_iDRel_SpeedT, 2000);
@@ -323,35 +269,36 @@ class PropStickTest : public QObject {
     QCOMPARE(turboLabel, QStringLiteral("・ターボボタンが押されている間のスピード　（ボタン 12)"));
     QCOMPARE(slowLabel, QStringLiteral("・スローボタンが押されている間のスピード"));
     QCOMPARE(f.settings.StickOption(), before);
-    QCOMPARE(f.GlobalFileBytes(), fileBefore);
+    QCOMPARE(GlobalFileBytes(f), fileBefore);
     QCOMPARE(f.engine.SuspendCount(), 0);
   }
 
   void okWithoutChangesSavesTheRecordUnchanged() {
-    Fixture f;
+    UiFixture f;
     CStickOption option;
     option.m_eMode = STICK_ANALOG_RELATIVE;
     option.m_iARel_Speed = 1234;  // off the grid: kept until its slider is released
     f.settings.SetStickOption(option);
     Page p(f.context);
-    OnModal<CDlgAnalogRelative> script([](CDlgAnalogRelative* d) { ClickButton(d, 1); });
+    const auto script =
+        WhenModal<CDlgAnalogRelative>([](CDlgAnalogRelative* d) { ClickButton(d, 1); });
     p.ClickSetting(1029);
-    QVERIFY(script.Ran());
-    QCOMPARE(f.Saved(), option);
+    QVERIFY(script->Ran());
+    QCOMPARE(Saved(f), option);
   }
 
   // Read defaults open at dead zone 14 (195), normal 5 (1000), turbo 14 (5000) and slow 3
   // (100); releasing turbo and slow there stores 4950 and 95; the dead zone's release
   // stores and refreshes 1053; slow at position 2 is 72.5 -> 73.
   void analogRelativeDefaults() {
-    Fixture f;
+    UiFixture f;
     Page p(f.context);
     p.ClickRadio(1020);
     int positions[4] = {};
     QString zoneText, zoneAfter;
     CStickOption live;
     CStickOption half;
-    OnModal<CDlgAnalogRelative> script([&](CDlgAnalogRelative* d) {
+    const auto script = WhenModal<CDlgAnalogRelative>([&](CDlgAnalogRelative* d) {
       SaveScreenshot(d, QStringLiteral("dlg_analog_relative_initial"));
       positions[0] = Slider(d, 1052)->value();
       positions[1] = Slider(d, 1031)->value();
@@ -368,7 +315,7 @@ class PropStickTest : public QObject {
       ClickButton(d, 1);
     });
     p.ClickSetting(1029);
-    QVERIFY(script.Ran());
+    QVERIFY(script->Ran());
     QCOMPARE(positions[0], 14);
     QCOMPARE(positions[1], 5);
     QCOMPARE(positions[2], 14);
@@ -379,31 +326,31 @@ class PropStickTest : public QObject {
     QCOMPARE(live.m_iARel_StillRegion, 15);
     QCOMPARE(zoneAfter, QStringLiteral("15"));
     QCOMPARE(half.m_iARel_SpeedS, 73);
-    QCOMPARE(f.Saved(), half);
+    QCOMPARE(Saved(f), half);
   }
 
   // The live display every 20 ms, "%3d," and "%3d"; picks and Esc: the copy comes back.
   void analogRelativeLiveDisplayAndEsc() {
-    Fixture f;
+    UiFixture f;
     const CStickOption before = f.settings.StickOption();
     Page p(f.context);
     p.ClickRadio(1020);
-    const QByteArray fileBefore = f.GlobalFileBytes();
+    const QByteArray fileBefore = GlobalFileBytes(f);
     bool timerWhileOpen = false;
     QString x, y, small, turboLabel;
     int suspendWhileOpen = -1;
     bool picked = false;
     CStickOption live;
     CDlgAnalogRelative* shown = nullptr;
-    OnModal<CDlgAnalogRelative> script([&](CDlgAnalogRelative* d) {
+    const auto script = WhenModal<CDlgAnalogRelative>([&](CDlgAnalogRelative* d) {
       shown = d;
       timerWhileOpen = d->TimerActive();
       suspendWhileOpen = f.engine.SuspendCount();
-      f.Feed(StickAt(-850, 5));
+      f.SetControllerState(StickAt(-850, 5));
       d->OnTimer();
       x = Text(d, 1054);
       y = Text(d, 1055);
-      f.Feed(StickAt(1000, -1000));
+      f.SetControllerState(StickAt(1000, -1000));
       d->OnTimer();
       small = Text(d, 1054) + Text(d, 1055);
       picked = PickWith(d, 1018, 3);
@@ -414,7 +361,7 @@ class PropStickTest : public QObject {
       QTest::keyClick(d, Qt::Key_Escape);
     });
     p.ClickSetting(1029);
-    QVERIFY(script.Ran());
+    QVERIFY(script->Ran());
     QVERIFY(timerWhileOpen);
     QCOMPARE(suspendWhileOpen, 0);  // the stick keeps moving the cursor meanwhile
     QCOMPARE(x, QStringLiteral("-850,"));
@@ -427,72 +374,72 @@ class PropStickTest : public QObject {
     CStickOption expected = before;
     expected.m_eMode = STICK_ANALOG_RELATIVE;
     QCOMPARE(f.settings.StickOption(), expected);
-    QCOMPARE(f.GlobalFileBytes(), fileBefore);
+    QCOMPARE(GlobalFileBytes(f), fileBefore);
   }
 
   // Pad button 3 pressed while the stick reads (-850, -870): stored and saved; the engine
   // is suspended from the dialog's construction to its destruction.
   void calibrationByAPadButton() {
-    Fixture f;
+    UiFixture f;
     Page p(f.context);
     p.ClickRadio(1022);
     int suspendWhileOpen = -1;
     QString live;
-    OnModal<CDlgAnalogAbsolute> script([&](CDlgAnalogAbsolute* d) {
+    const auto script = WhenModal<CDlgAnalogAbsolute>([&](CDlgAnalogAbsolute* d) {
       suspendWhileOpen = f.engine.SuspendCount();
       SaveScreenshot(d, QStringLiteral("dlg_analog_absolute_initial"));
-      f.Feed(StickAt(-850, -870));
+      f.SetControllerState(StickAt(-850, -870));
       d->OnTimer();  // no button yet: only the display
       live = Text(d, 1054) + Text(d, 1055);
       SaveScreenshot(d, QStringLiteral("dlg_analog_absolute_filled"));
-      f.Feed(StickAt(-850, -870, {3}));
+      f.SetControllerState(StickAt(-850, -870, {3}));
       d->OnTimer();
     });
     p.ClickSetting(1023);
-    QVERIFY(script.Ran());
+    QVERIFY(script->Ran());
     QCOMPARE(suspendWhileOpen, 1);
     QCOMPARE(live, QStringLiteral("-850,-870"));
     QCOMPARE(f.settings.StickOption().m_ptAAbs_TopLeftX, -850);
     QCOMPARE(f.settings.StickOption().m_ptAAbs_TopLeftY, -870);
-    QCOMPARE(f.Saved().m_ptAAbs_TopLeftX, -850);
-    QCOMPARE(f.Saved().m_ptAAbs_TopLeftY, -870);
+    QCOMPARE(Saved(f).m_ptAAbs_TopLeftX, -850);
+    QCOMPARE(Saved(f).m_ptAAbs_TopLeftY, -870);
     QCOMPARE(f.engine.SuspendCount(), 0);
   }
 
   // Esc changes nothing; the OK button stores (0, 0) as the corner.
   void calibrationEscAndOk() {
-    Fixture f;
+    UiFixture f;
     Page p(f.context);
     p.ClickRadio(1022);
     const CStickOption before = f.settings.StickOption();
-    const QByteArray fileBefore = f.GlobalFileBytes();
-    f.Feed(StickAt(-700, -600));
-    OnModal<CDlgAnalogAbsolute> script([](CDlgAnalogAbsolute* d) {
+    const QByteArray fileBefore = GlobalFileBytes(f);
+    f.SetControllerState(StickAt(-700, -600));
+    const auto script = WhenModal<CDlgAnalogAbsolute>([](CDlgAnalogAbsolute* d) {
       d->OnTimer();
       QTest::keyClick(d, Qt::Key_Escape);
     });
     p.ClickSetting(1023);
-    QVERIFY(script.Ran());
+    QVERIFY(script->Ran());
     QCOMPARE(f.settings.StickOption(), before);
-    QCOMPARE(f.GlobalFileBytes(), fileBefore);
+    QCOMPARE(GlobalFileBytes(f), fileBefore);
 
-    OnModal<CDlgAnalogAbsolute> okScript([](CDlgAnalogAbsolute* d) {
+    const auto okScript = WhenModal<CDlgAnalogAbsolute>([](CDlgAnalogAbsolute* d) {
       d->OnTimer();
       ClickButton(d, 1);
     });
     p.ClickSetting(1023);
-    QVERIFY(okScript.Ran());
+    QVERIFY(okScript->Ran());
     QCOMPARE(f.settings.StickOption().m_ptAAbs_TopLeftX, 0);
     QCOMPARE(f.settings.StickOption().m_ptAAbs_TopLeftY, 0);
-    QCOMPARE(f.Saved().m_ptAAbs_TopLeftX, 0);
+    QCOMPARE(Saved(f).m_ptAAbs_TopLeftX, 0);
     QCOMPARE(f.engine.SuspendCount(), 0);
   }
 
   // The hold lasts as long as the dialog object, shown or not; a button still held when
   // the dialog opens is taken at the first timer event; the timer runs only while shown.
   void calibrationSuspendHold() {
-    Fixture f;
-    f.Feed(StickAt(-300, -200, {0, 31}));
+    UiFixture f;
+    f.SetControllerState(StickAt(-300, -200, {0, 31}));
     {
       CDlgAnalogAbsolute dialog(f.context);
       QCOMPARE(f.engine.SuspendCount(), 1);
@@ -506,7 +453,7 @@ class PropStickTest : public QObject {
       QCOMPARE(f.engine.SuspendCount(), 1);
     }
     QCOMPARE(f.engine.SuspendCount(), 0);
-    f.Feed(StickAt(-300, -200, {40}));  // beyond button 31: not watched
+    f.SetControllerState(StickAt(-300, -200, {40}));  // beyond button 31: not watched
     CDlgAnalogAbsolute dialog(f.context);
     dialog.show();
     dialog.OnTimer();

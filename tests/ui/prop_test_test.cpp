@@ -2,13 +2,12 @@
 // closes or goes while it is active), the rows the controller's capabilities enable, the
 // two wordings of the no-controller text, and the values and button list it shows.
 #include <QLabel>
-#include <QTemporaryDir>
 #include <QtTest>
 
-#include "../engine/engine_fakes.h"
 #include "engine/clock.h"
 #include "engine/engine.h"
 #include "support/screenshot.h"
+#include "support/ui_fixture.h"
 #include "ui/prop_test.h"
 #include "ui/property_sheet.h"
 #include "ui/propsheet_main.h"
@@ -25,46 +24,21 @@ constexpr int kMessage = 1055;
 const QString kTemplateMessage = QStringLiteral("ジョイスティックが繋がっていません");
 const QString kRuntimeMessage = QStringLiteral("ジョイスティックが繋がれていません");
 
-// The settings and an engine over a fake controller that the test plugs, unplugs and
-// moves; the engine is ticked by hand.
-struct Fixture {
-  QTemporaryDir dir;
-  SettingsStore settings;
-  Storage storage{settings, dir.path().toStdString()};
-  test::FakeController controller;
-  test::RecordingSink sink;
-  ManualClock clock;
-  Engine engine{settings, controller, sink, clock, nullptr};
-  UiContext context{settings, storage, engine};
+void Unplug(UiFixture& f) {
+  f.controller.attached = false;
+  f.Tick();
+}
 
-  Fixture() {
-    controller.attached = false;
-    engine.Start();
-    engine.SetTimerId(1);
-  }
-  ~Fixture() { engine.Stop(); }
-
-  void Tick() {
-    clock.Advance(20);
-    engine.Tick(1);
-  }
-  // Plugs in a controller with these capabilities and lets the engine open and read it.
-  void Plug(const ControllerCaps& caps, const DIJOYSTATE2& state = {}) {
-    controller.caps = caps;
-    controller.state = state;
-    controller.attached = true;
-    Tick();
-    Tick();
-  }
-  void Unplug() {
-    controller.attached = false;
-    Tick();
-  }
-  void Move(const DIJOYSTATE2& state) {
-    controller.state = state;
-    Tick();
-  }
-};
+// Plugs in a new controller with these capabilities (the one the fixture opened, if any,
+// is unplugged first) and lets the engine open and read it.
+void Plug(UiFixture& f, const ControllerCaps& caps, const DIJOYSTATE2& state = {}) {
+  Unplug(f);
+  f.controller.caps = caps;
+  f.controller.state = state;
+  f.controller.attached = true;
+  f.Tick();
+  f.Tick();
+}
 
 ControllerCaps Caps(std::initializer_list<JoyAxis> axes, int povs, int buttons) {
   ControllerCaps caps;
@@ -108,7 +82,8 @@ class PropTestTest : public QObject {
   // buttons field, values "0", and the template's wording (繋がって), also after ticks
   // that find no controller.
   void templateStateUntilAControllerChanges() {
-    Fixture f;
+    UiFixture f;
+    Unplug(f);
     Sheet s(f.context);
     f.Tick();
     s.page->OnTimer();
@@ -120,7 +95,7 @@ class PropTestTest : public QObject {
   }
 
   void suspendWhileActive() {
-    Fixture f;
+    UiFixture f;
     {
       Sheet s(f.context);
       QCOMPARE(f.engine.SuspendCount(), 1);
@@ -144,7 +119,7 @@ class PropTestTest : public QObject {
   // The main settings sheet reopened on its remembered test page suspends the engine, and
   // its close button lets go again.
   void mainSheetClosedOnTheTestPage() {
-    Fixture f;
+    UiFixture f;
     f.storage.SaveLastActivePage(2);
     CPropsheetMain sheet(f.context, 0);
     sheet.show();
@@ -177,9 +152,9 @@ class PropTestTest : public QObject {
     QFETCH(QList<int>, labels);
     QFETCH(QList<int>, values);
     QFETCH(QString, message);
-    Fixture f;
+    UiFixture f;
     Sheet s(f.context);
-    f.Plug(caps);
+    Plug(f, caps);
     s.page->OnTimer();
     QCOMPARE(s.EnabledOf(kLabels), labels);
     QCOMPARE(s.EnabledOf(kValues), values);
@@ -189,7 +164,7 @@ class PropTestTest : public QObject {
 
   // Every value is written, enabled or not; a centred hat shows -1, right shows 9000.
   void valuesAndHat() {
-    Fixture f;
+    UiFixture f;
     Sheet s(f.context);
     DIJOYSTATE2 state;
     state.lX = -1000;
@@ -200,14 +175,14 @@ class PropTestTest : public QObject {
     state.lRz = -6;
     state.rglSlider = {7, -8};
     state.rgdwPOV[0] = kPovCentred;
-    f.Plug(Caps({AXIS_X, AXIS_Y}, 1, 12), state);
+    Plug(f, Caps({AXIS_X, AXIS_Y}, 1, 12), state);
     s.page->OnTimer();
     const QStringList expected = {"-1000", "1000", "3", "-4", "5", "-6", "7", "-8", "-1", ""};
     for (std::size_t i = 0; i < std::size(kValues); ++i) {
       QCOMPARE(s.Text(kValues[i]), expected[static_cast<int>(i)]);
     }
     state.rgdwPOV[0] = 9000;
-    f.Move(state);
+    f.SetControllerState(state);
     s.page->OnTimer();
     QCOMPARE(s.Text(1040), QStringLiteral("9000"));
     SaveScreenshot(&s.sheet, QStringLiteral("prop_test_filled"));
@@ -215,25 +190,25 @@ class PropTestTest : public QObject {
 
   // Without a hat the POV field keeps its text.
   void noHatLeavesThePovField() {
-    Fixture f;
+    UiFixture f;
     Sheet s(f.context);
     DIJOYSTATE2 state;
     state.rgdwPOV[0] = 9000;
-    f.Plug(Caps({AXIS_X}, 0, 2), state);
+    Plug(f, Caps({AXIS_X}, 0, 2), state);
     s.page->OnTimer();
     QCOMPARE(s.Text(1040), QStringLiteral("0"));
   }
 
   void buttonList() {
-    Fixture f;
+    UiFixture f;
     Sheet s(f.context);
     DIJOYSTATE2 state;
     for (int b : {0, 3, 12}) state.rgbButtons[static_cast<std::size_t>(b)] = 0x80;
     state.rgbButtons[5] = 0x7F;  // bit 7 clear: not pressed
-    f.Plug(Caps({AXIS_X, AXIS_Y}, 0, 12), state);
+    Plug(f, Caps({AXIS_X, AXIS_Y}, 0, 12), state);
     s.page->OnTimer();
     QCOMPARE(s.Text(1041), QStringLiteral("00 03 12 "));
-    f.Move(DIJOYSTATE2{});
+    f.SetControllerState(DIJOYSTATE2{});
     s.page->OnTimer();
     QCOMPARE(s.Text(1041), QString());
 
@@ -248,20 +223,20 @@ class PropTestTest : public QObject {
   // Unplugged: value fields grey out, labels stay, the last values stay visible, and the
   // run-time wording (繋がれて) shows. A new controller enables its rows again.
   void unplugAndReplug() {
-    Fixture f;
+    UiFixture f;
     Sheet s(f.context);
     DIJOYSTATE2 state;
     state.lX = 321;
-    f.Plug(Caps({AXIS_X, AXIS_Y}, 0, 12), state);
+    Plug(f, Caps({AXIS_X, AXIS_Y}, 0, 12), state);
     s.page->OnTimer();
-    f.Unplug();
+    Unplug(f);
     s.page->OnTimer();
     QCOMPARE(s.EnabledOf(kValues), QList<int>{});
     QCOMPARE(s.EnabledOf(kLabels), (QList<int>{1013, 1014, 1048}));
     QCOMPARE(s.Text(1010), QStringLiteral("321"));
     QCOMPARE(s.Text(kMessage), kRuntimeMessage);
 
-    f.Plug(Caps({AXIS_X, AXIS_Y}, 0, 12), state);
+    Plug(f, Caps({AXIS_X, AXIS_Y}, 0, 12), state);
     s.page->OnTimer();
     QCOMPARE(s.EnabledOf(kValues), (QList<int>{1010, 1011, 1041}));
     QCOMPARE(s.Text(kMessage), QString());
@@ -270,8 +245,8 @@ class PropTestTest : public QObject {
   // A sheet opened later has a new page that starts from the template and sets itself up
   // for the controller still attached on its first tick.
   void aNewPageSetsUpForTheSameController() {
-    Fixture f;
-    f.Plug(Caps({AXIS_X, AXIS_Y}, 0, 12));
+    UiFixture f;
+    Plug(f, Caps({AXIS_X, AXIS_Y}, 0, 12));
     {
       Sheet first(f.context);
       first.page->OnTimer();
