@@ -1,0 +1,127 @@
+// Latency from a pad button press to the X event a client window sees: a virtual SDL pad
+// in this process, the SDL controller, the engine thread and the X11 sink, against a test
+// client on its own connection. Needs an X display with a window manager:
+//   tests/support/with-xvfb.sh --wm -- press_latency_bench
+// The presses fall at random phases of the tick; QUILLARO_FIGURE_PRESSES (default 500)
+// presses per run.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "engine/clock.h"
+#include "engine/engine.h"
+#include "engine/engine_thread.h"
+#include "platform/sdl/sdl_controller.h"
+#include "platform/x11/x11_output_sink.h"
+#include "settings/settings_store.h"
+// Last: Xlib's macros.
+#include "x11_test_client.h"
+
+namespace quillaro {
+namespace {
+
+using Steady = std::chrono::steady_clock;
+
+int FigurePresses() {
+  const char* text = std::getenv("QUILLARO_FIGURE_PRESSES");
+  const int presses = text != nullptr ? std::atoi(text) : 0;
+  return presses > 0 ? presses : 500;
+}
+
+double Percentile(const std::vector<double>& sorted, double p) {
+  if (sorted.empty()) return 0;
+  const auto rank = static_cast<std::size_t>(std::ceil(p * static_cast<double>(sorted.size())));
+  return sorted[std::clamp<std::size_t>(rank, 1, sorted.size()) - 1];
+}
+
+void BM_PressLatency(benchmark::State& state) {
+  test_support::X11TestClient client;
+  if (!client.Open()) {
+    state.SkipWithError(
+        "needs an X display with a window manager (tests/support/with-xvfb.sh --wm)");
+    return;
+  }
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) {
+    state.SkipWithError("SDL joystick subsystem unavailable");
+    return;
+  }
+  const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 2, 4, 0);
+  SDL_Joystick* pad = index >= 0 ? SDL_JoystickOpen(index) : nullptr;
+  std::string error;
+  auto sink = X11OutputSink::Create(nullptr, error, std::cerr);
+  if (pad == nullptr || !sink) {
+    state.SkipWithError(pad == nullptr ? "no virtual pad" : error.c_str());
+    return;
+  }
+
+  SettingsStore settings;
+  CPadButton left;
+  left.m_eButtonType = BUTTON_MOUSE;
+  left.m_eMouseButton = MOUSE_LEFT;
+  settings.SetPadButton(0, left);
+  SdlController controller;
+  SteadyClock clock;
+  Engine engine(settings, controller, *sink, clock, nullptr);
+  engine.SetScreenSize(sink->ScreenWidth(), sink->ScreenHeight());
+
+  // The pointer over the client window, where the clicks land.
+  XWarpPointer(client.display(), 0, client.window(), 0, 0, 0, 0, 200, 150);
+  XFlush(client.display());
+  client.WaitFor([](const XEvent& e) { return e.type == MotionNotify; });
+
+  EngineThread thread(engine);
+  thread.Start();
+  while (!engine.HasController()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  client.Drain();
+
+  const int presses = FigurePresses();
+  std::mt19937 random(12345);
+  std::uniform_int_distribution<int> phase(0, 19999);  // microseconds
+  std::vector<double> latencies;                       // milliseconds
+  int lost = 0;
+  auto waitFor = [&client](int type) {
+    return client.WaitFor([type](const XEvent& e) { return e.type == type; }).has_value();
+  };
+  for (auto _ : state) {
+    for (int i = 0; i < presses; ++i) {
+      std::this_thread::sleep_for(std::chrono::microseconds(phase(random)));
+      const auto pressed = Steady::now();
+      SDL_JoystickSetVirtualButton(pad, 0, SDL_PRESSED);
+      if (!waitFor(ButtonPress)) {
+        ++lost;
+        continue;
+      }
+      latencies.push_back(
+          std::chrono::duration<double, std::milli>(Steady::now() - pressed).count());
+      SDL_JoystickSetVirtualButton(pad, 0, SDL_RELEASED);
+      if (!waitFor(ButtonRelease)) ++lost;
+    }
+  }
+  thread.Stop();
+  SDL_JoystickClose(pad);
+  SDL_JoystickDetachVirtual(index);
+  SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+
+  std::sort(latencies.begin(), latencies.end());
+  state.counters["presses"] = static_cast<double>(latencies.size());
+  state.counters["lost"] = lost;
+  state.counters["median_ms"] = Percentile(latencies, 0.5);
+  state.counters["p99_ms"] = Percentile(latencies, 0.99);
+  state.counters["max_ms"] = latencies.empty() ? 0 : latencies.back();
+}
+
+BENCHMARK(BM_PressLatency)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+
+}  // namespace
+}  // namespace quillaro
+
+BENCHMARK_MAIN();
