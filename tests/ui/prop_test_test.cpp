@@ -175,9 +175,11 @@ class PropTestTest : public QObject {
     state.lRz = -6;
     state.rglSlider = {7, -8};
     state.rgdwPOV[0] = kPovCentred;
+    for (int b : {0, 3, 12}) state.rgbButtons[static_cast<std::size_t>(b)] = 0x80;
     Plug(f, Caps({AXIS_X, AXIS_Y}, 1, 12), state);
     s.page->OnTimer();
-    const QStringList expected = {"-1000", "1000", "3", "-4", "5", "-6", "7", "-8", "-1", ""};
+    const QStringList expected = {"-1000", "1000", "3",  "-4", "5",
+                                  "-6",    "7",    "-8", "-1", "00 03 12 "};
     for (std::size_t i = 0; i < std::size(kValues); ++i) {
       QCOMPARE(s.Text(kValues[i]), expected[static_cast<int>(i)]);
     }
