@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <algorithm>
 #include <cmath>
 
 namespace quillaro {
@@ -162,6 +163,9 @@ DialogPanel::DialogPanel(const DialogTemplate& tmpl, QWidget* parent)
       rect.setHeight(widget->sizeHint().height());
     } else if (c.kind == ControlKind::kIcon) {
       rect.setSize(QSize(kIconPixels, kIconPixels));
+    } else if (c.kind == ControlKind::kStatic || c.kind == ControlKind::kStaticCentre) {
+      // A text box lower than one line of the font would cut the line's descenders.
+      rect.setHeight(std::max(rect.height(), QFontMetrics(font()).height()));
     }
     widget->setGeometry(rect);
     if ((c.flags & kFlagDisabled) != 0) widget->setEnabled(false);
