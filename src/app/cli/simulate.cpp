@@ -1,0 +1,134 @@
+#include "app/cli/simulate.h"
+
+#include <charconv>
+#include <filesystem>
+#include <ostream>
+#include <string_view>
+
+#include "engine/clock.h"
+#include "engine/engine.h"
+#include "platform/replay/replay_controller.h"
+#include "platform/replay/replay_file.h"
+#include "platform/trace/trace_sink.h"
+#include "settings/settings_store.h"
+#include "settings/storage.h"
+
+namespace quillaro {
+
+namespace {
+
+constexpr std::uint32_t kSimulatedTimer = 1;
+constexpr std::uint32_t kTickPeriodMs = 20;
+
+// A decimal integer that fills `text` exactly (no sign unless `allowSign`, no spaces).
+bool ParseInt(std::string_view text, bool allowSign, std::int32_t& value) {
+  if (text.empty()) return false;
+  if (!allowSign && (text.front() < '0' || text.front() > '9')) return false;
+  if (text.front() == '+') return false;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  return result.ec == std::errc() && result.ptr == text.data() + text.size();
+}
+
+}  // namespace
+
+bool ParseScreenSize(const std::string& text, std::int32_t& width, std::int32_t& height) {
+  const std::size_t x = text.find_first_of("xX");
+  if (x == std::string::npos) return false;
+  std::int32_t w = 0;
+  std::int32_t h = 0;
+  const std::string_view view(text);
+  if (!ParseInt(view.substr(0, x), false, w) || !ParseInt(view.substr(x + 1), false, h)) {
+    return false;
+  }
+  if (w <= 0 || h <= 0) return false;
+  width = w;
+  height = h;
+  return true;
+}
+
+bool ParseCursorPos(const std::string& text, std::int32_t& x, std::int32_t& y) {
+  const std::size_t comma = text.find(',');
+  if (comma == std::string::npos) return false;
+  std::int32_t px = 0;
+  std::int32_t py = 0;
+  const std::string_view view(text);
+  if (!ParseInt(view.substr(0, comma), true, px) || !ParseInt(view.substr(comma + 1), true, py)) {
+    return false;
+  }
+  x = px;
+  y = py;
+  return true;
+}
+
+int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream& err) {
+  const std::int32_t width = options.screenWidth;
+  const std::int32_t height = options.screenHeight;
+  if (width <= 0 || height <= 0) {
+    err << "quillaro: the screen size must be positive, not " << width << "x" << height << "\n";
+    return 2;
+  }
+  const CursorPos start{options.cursorX.value_or(width / 2), options.cursorY.value_or(height / 2)};
+  if (start.x < 0 || start.x >= width || start.y < 0 || start.y >= height) {
+    err << "quillaro: the cursor " << start.x << "," << start.y << " lies outside the " << width
+        << "x" << height << " screen\n";
+    return 2;
+  }
+  std::error_code ec;
+  if (!std::filesystem::is_directory(options.settingsDir, ec)) {
+    err << "quillaro: the settings folder " << options.settingsDir << " does not exist\n";
+    return 2;
+  }
+
+  // The whole replay is checked before anything runs, so a fault prints no trace at all
+  // and leaves the settings folder untouched.
+  Replay replay;
+  std::string error;
+  if (!LoadReplay(options.replayPath, replay, error)) {
+    err << error << "\n";
+    return 2;
+  }
+  if (replay.frames.empty()) {
+    err << options.replayPath << ": no controller state (every line is blank or a comment)\n";
+    return 2;
+  }
+
+  // The settings as the program's start-up loads them.
+  SettingsStore settings;
+  Storage storage(settings, options.settingsDir);
+  storage.SerializeAppVersion(false);
+  storage.LoadLastFavourite();
+  storage.SerializeStickOption(false);
+
+  ManualClock clock(0);
+  TraceSink sink(out, clock, width, height, start);
+  TraceHost host(out, clock);
+  ReplayController controller(replay, clock);
+  Engine engine(settings, controller, sink, clock, &host);
+  engine.SetScreenSize(width, height);
+  if (!engine.Start()) {
+    err << "quillaro: the simulated engine could not start\n";
+    return 2;
+  }
+  engine.SetTimerId(kSimulatedTimer);
+  const std::uint64_t end = replay.EndTime();
+  for (std::uint64_t t = 0; t <= end && !engine.Failed(); t += kTickPeriodMs) {
+    clock.Set(static_cast<std::uint32_t>(t));
+    engine.Tick(kSimulatedTimer);
+  }
+  // Stopped as the program stops it; the releases carry the last tick's time.
+  engine.SetTimerId(0);
+  engine.Stop();
+
+  out.flush();
+  if (!out) {
+    err << "quillaro: the trace could not be written\n";
+    return 2;
+  }
+  if (host.Fatal()) {
+    err << "quillaro: the simulated controller failed\n";
+    return 2;
+  }
+  return 0;
+}
+
+}  // namespace quillaro

@@ -1,0 +1,239 @@
+#include "app/cli/simulate.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <unistd.h>
+
+namespace quillaro {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kSourceDir = QUILLARO_SOURCE_DIR;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// A fresh folder per test holding the replay and the settings.
+class SimulateTest : public ::testing::Test {
+ protected:
+  SimulateTest() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = fs::temp_directory_path() /
+           ("quillaro-simulate-" + std::string(info->name()) + "-" + std::to_string(getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "settings");
+    options.replayPath = (dir_ / "replay.jsonl").string();
+    options.settingsDir = (dir_ / "settings").string();
+  }
+  ~SimulateTest() override { fs::remove_all(dir_); }
+
+  void Settings(const std::string& global, const std::string& favourite = "") {
+    WriteFile(dir_ / "settings" / "Quillaro.ini",
+              "[ButtonSetting]\nm_strLastFavourite=f\n" + global);
+    WriteFile(dir_ / "settings" / "ButtonSetting" / "f.ini", favourite);
+  }
+
+  // Writes the test's replay file and runs the options (which need not name that file).
+  int Run(const std::string& replay) {
+    WriteFile(dir_ / "replay.jsonl", replay);
+    out.str("");
+    err.str("");
+    return RunSimulate(options, out, err);
+  }
+
+  fs::path dir_;
+  SimulateOptions options;
+  std::ostringstream out;
+  std::ostringstream err;
+};
+
+TEST_F(SimulateTest, TheExampleReplayGivesItsDocumentedTrace) {
+  fs::copy(kSourceDir / "examples" / "settings", dir_ / "settings",
+           fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  options.replayPath = (kSourceDir / "examples" / "demo.jsonl").string();
+  ASSERT_EQ(RunSimulate(options, out, err), 0) << err.str();
+  EXPECT_EQ(err.str(), "");
+  EXPECT_EQ(out.str(), ReadFile(kSourceDir / "tests" / "app" / "cli" / "fixtures" / "demo.trace"));
+}
+
+TEST_F(SimulateTest, AFreshSettingsFolderIsSetUpAsAtStartUp) {
+  ASSERT_EQ(Run("{\"t\": 0}\n{\"t\": 40, \"x\": 1000}\n"), 0) << err.str();
+  // The read defaults: digital mode at 825 px/s, so 16 pixels in 20 ms.
+  EXPECT_EQ(out.str(), "t=20 tray connected\nt=40 cursor 528 384\n");
+  EXPECT_TRUE(fs::exists(dir_ / "settings" / "ButtonSetting" / "新規設定.ini"));
+}
+
+struct Scenario {
+  const char* name;
+  std::string global;     // added to Quillaro.ini
+  std::string favourite;  // ButtonSetting/f.ini
+  std::string screen;     // "" for the default
+  std::string cursor;     // "" for the default
+  std::string replay;
+  std::string trace;
+};
+
+TEST_F(SimulateTest, Scenarios) {
+  const std::string keyboardStick = "[CStickOption/Stick]\nm_eMode=3\n";
+  const std::string absoluteStick = "[CStickOption/Stick]\nm_eMode=1\n";
+  const std::string keyAndMiddle =
+      "[PadButton0]\nm_eButtonType=2\nm_nKeyboardVKey=65\nm_nKeyboardLParam=1966081\n"
+      "[PadButton1]\nm_eButtonType=1\nm_eMouseButton=2\n";
+  const std::string leftClick = "[PadButton0]\nm_eButtonType=1\n";
+  const Scenario scenarios[] = {
+      {"a set cursor is clamped to the screen", "", "", "1030x700", "1020,5",
+       "{\"t\": 0, \"x\": 1000, \"y\": -1000}\n{\"t\": 40}\n",
+       "t=20 tray connected\nt=20 cursor 1029 0\nt=40 cursor 1029 0\n"},
+      {"a change shorter than a tick is missed", "", leftClick, "", "",
+       "{\"t\": 0}\n{\"t\": 45, \"buttons\": [0]}\n{\"t\": 55, \"buttons\": []}\n{\"t\": 80}\n",
+       "t=20 tray connected\n"},
+      {"held at the end: released at the last tick, buttons then arrows", keyboardStick,
+       keyAndMiddle, "", "",
+       "{\"t\": 0}\n{\"t\": 40, \"x\": -1000, \"y\": -1000, \"buttons\": [1, 0]}\n{\"t\": 70}\n",
+       "t=20 tray connected\n"
+       "t=40 key down 0x25 0x4B\nt=40 key down 0x26 0x48\n"
+       "t=40 key down 0x41 0x1E\nt=40 mouse middle down 32767 32767\n"
+       "t=60 key up 0x41 0x1E\nt=60 mouse middle up 32767 32767\n"
+       "t=60 key up 0x25 0x4B\nt=60 key up 0x26 0x48\n"},
+      {"unplugged: the held outputs are released when the read fails", "", keyAndMiddle, "", "",
+       "{\"t\": 0, \"buttons\": [0]}\n{\"t\": 50, \"connected\": false}\n"
+       "{\"t\": 90, \"connected\": true}\n{\"t\": 120}\n",
+       "t=20 tray connected\nt=20 key down 0x41 0x1E\n"
+       "t=60 key up 0x41 0x1E\n"
+       "t=80 tray disconnected\nt=120 tray connected\n"},
+      {"never connected: no tray change, nothing at all", "", "", "", "",
+       "{\"t\": 0, \"connected\": false}\n{\"t\": 100}\n", ""},
+      {"the absolute mode on a given screen", absoluteStick, "", "800x600", "",
+       "{\"t\": 0}\n{\"t\": 20}\n{\"t\": 40, \"x\": -900, \"y\": 900}\n",
+       "t=20 tray connected\nt=20 cursor 400 300\nt=40 cursor 0 599\n"},
+  };
+  for (const Scenario& s : scenarios) {
+    SCOPED_TRACE(s.name);
+    fs::remove_all(dir_ / "settings");
+    fs::create_directories(dir_ / "settings");
+    Settings(s.global, s.favourite);
+    const SimulateOptions defaults;
+    options.screenWidth = defaults.screenWidth;
+    options.screenHeight = defaults.screenHeight;
+    options.cursorX.reset();
+    options.cursorY.reset();
+    if (!s.screen.empty()) {
+      ASSERT_TRUE(ParseScreenSize(s.screen, options.screenWidth, options.screenHeight));
+    }
+    if (!s.cursor.empty()) {
+      std::int32_t x = 0;
+      std::int32_t y = 0;
+      ASSERT_TRUE(ParseCursorPos(s.cursor, x, y));
+      options.cursorX = x;
+      options.cursorY = y;
+    }
+    EXPECT_EQ(Run(s.replay), 0) << err.str();
+    EXPECT_EQ(out.str(), s.trace);
+    EXPECT_EQ(err.str(), "");
+  }
+}
+
+TEST_F(SimulateTest, FaultsPrintOneMessageAndNoTrace) {
+  const std::string replayPath = options.replayPath;
+  struct Case {
+    const char* name;
+    std::string replay;
+    SimulateOptions options;
+    std::string message;
+  };
+  SimulateOptions missingReplay = options;
+  missingReplay.replayPath = (dir_ / "none.jsonl").string();
+  SimulateOptions missingSettings = options;
+  missingSettings.settingsDir = (dir_ / "no-such-folder").string();
+  SimulateOptions offScreen = options;
+  offScreen.cursorX = 1024;
+  offScreen.cursorY = 0;
+  SimulateOptions negative = options;
+  negative.cursorY = -1;
+  SimulateOptions noScreen = options;
+  noScreen.screenWidth = 0;
+  const std::string good = "{\"t\": 0}\n";
+  const Case cases[] = {
+      {"a fault in the replay", "{\"t\": 0, \"x\": 1}\n# fine so far\n{\"t\": 20, \"x\": 1e3}\n",
+       options, replayPath + ":3: \"x\" must be an integer\n"},
+      {"a decreasing time", "{\"t\": 40}\n{\"t\": 20}\n", options,
+       replayPath + ":2: \"t\" is 20, smaller than the previous line's 40\n"},
+      {"an empty replay", "\n# nothing\n", options,
+       replayPath + ": no controller state (every line is blank or a comment)\n"},
+      {"a missing replay", good, missingReplay,
+       missingReplay.replayPath + ": cannot open the file: No such file or directory\n"},
+      {"a missing settings folder", good, missingSettings,
+       "quillaro: the settings folder " + missingSettings.settingsDir + " does not exist\n"},
+      {"a cursor beyond the right edge", good, offScreen,
+       "quillaro: the cursor 1024,0 lies outside the 1024x768 screen\n"},
+      {"a cursor above the screen", good, negative,
+       "quillaro: the cursor 512,-1 lies outside the 1024x768 screen\n"},
+      {"no screen", good, noScreen, "quillaro: the screen size must be positive, not 0x768\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    options = c.options;
+    EXPECT_EQ(Run(c.replay), 2);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(err.str(), c.message);
+    // Nothing ran, so start-up did not set up the settings folder either.
+    EXPECT_FALSE(fs::exists(dir_ / "settings" / "ButtonSetting"));
+  }
+}
+
+TEST(SimulateOptionsTest, ScreenSizeAndCursorTexts) {
+  struct SizeCase {
+    const char* text;
+    bool ok;
+    std::int32_t w = 0;
+    std::int32_t h = 0;
+  };
+  for (const SizeCase& c :
+       {SizeCase{"1024x768", true, 1024, 768}, SizeCase{"1X1", true, 1, 1},
+        SizeCase{"1920x1080", true, 1920, 1080}, SizeCase{"0x768", false},
+        SizeCase{"-1x768", false}, SizeCase{"1024x", false}, SizeCase{"x768", false},
+        SizeCase{"1024", false}, SizeCase{" 1024x768", false}, SizeCase{"1024x768 ", false},
+        SizeCase{"+1024x768", false}, SizeCase{"1024x768x2", false},
+        SizeCase{"99999999999x1", false}, SizeCase{"", false}}) {
+    std::int32_t w = 7;
+    std::int32_t h = 7;
+    EXPECT_EQ(ParseScreenSize(c.text, w, h), c.ok) << c.text;
+    EXPECT_EQ(w, c.ok ? c.w : 7) << c.text;
+    EXPECT_EQ(h, c.ok ? c.h : 7) << c.text;
+  }
+  struct CursorCase {
+    const char* text;
+    bool ok;
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+  };
+  for (const CursorCase& c :
+       {CursorCase{"512,384", true, 512, 384}, CursorCase{"0,0", true, 0, 0},
+        CursorCase{"-5,10", true, -5, 10}, CursorCase{"5", false}, CursorCase{"5,", false},
+        CursorCase{",5", false}, CursorCase{"5,6,7", false}, CursorCase{"5, 6", false},
+        CursorCase{"+5,6", false}, CursorCase{"a,b", false}}) {
+    std::int32_t x = 7;
+    std::int32_t y = 7;
+    EXPECT_EQ(ParseCursorPos(c.text, x, y), c.ok) << c.text;
+    EXPECT_EQ(x, c.ok ? c.x : 7) << c.text;
+    EXPECT_EQ(y, c.ok ? c.y : 7) << c.text;
+  }
+}
+
+}  // namespace
+}  // namespace quillaro
