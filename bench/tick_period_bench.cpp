@@ -14,18 +14,13 @@
 #include "engine/clock.h"
 #include "engine/engine.h"
 #include "engine/engine_thread.h"
+#include "figures.h"
 #include "settings/settings_store.h"
 
 namespace quillaro {
 namespace {
 
 using Steady = std::chrono::steady_clock;
-
-int FigureSeconds() {
-  const char* text = std::getenv("QUILLARO_FIGURE_SECONDS");
-  const int seconds = text != nullptr ? std::atoi(text) : 0;
-  return seconds > 0 ? seconds : 60;
-}
 
 // Every tick without a controller looks for one: the look marks the tick's time.
 class TickRecorder final : public ControllerSource {
@@ -58,15 +53,9 @@ class NullSink final : public OutputSink {
   void Command(WindowCommand) override {}
 };
 
-double Percentile(const std::vector<double>& sorted, double p) {
-  if (sorted.empty()) return 0;
-  const auto rank = static_cast<std::size_t>(std::ceil(p * static_cast<double>(sorted.size())));
-  return sorted[std::clamp<std::size_t>(rank, 1, sorted.size()) - 1];
-}
-
 // range(0): the number of threads that keep a core busy meanwhile.
 void BM_TickPeriod(benchmark::State& state) {
-  const int seconds = FigureSeconds();
+  const int seconds = figures::CountFromEnv("QUILLARO_FIGURE_SECONDS", 60);
   const auto loadThreads = static_cast<int>(state.range(0));
   for (auto _ : state) {
     std::atomic<bool> stop{false};
@@ -99,8 +88,8 @@ void BM_TickPeriod(benchmark::State& state) {
     }
     std::sort(deviations.begin(), deviations.end());
     state.counters["ticks"] = static_cast<double>(times.size());
-    state.counters["median_dev_us"] = Percentile(deviations, 0.5);
-    state.counters["p99_dev_us"] = Percentile(deviations, 0.99);
+    state.counters["median_dev_us"] = figures::Percentile(deviations, 0.5);
+    state.counters["p99_dev_us"] = figures::Percentile(deviations, 0.99);
     state.counters["max_dev_us"] = deviations.empty() ? 0 : deviations.back();
   }
 }

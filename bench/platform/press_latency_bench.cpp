@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "../figures.h"
 #include "engine/clock.h"
 #include "engine/engine.h"
 #include "engine/engine_thread.h"
@@ -29,18 +30,6 @@ namespace quillaro {
 namespace {
 
 using Steady = std::chrono::steady_clock;
-
-int FigurePresses() {
-  const char* text = std::getenv("QUILLARO_FIGURE_PRESSES");
-  const int presses = text != nullptr ? std::atoi(text) : 0;
-  return presses > 0 ? presses : 500;
-}
-
-double Percentile(const std::vector<double>& sorted, double p) {
-  if (sorted.empty()) return 0;
-  const auto rank = static_cast<std::size_t>(std::ceil(p * static_cast<double>(sorted.size())));
-  return sorted[std::clamp<std::size_t>(rank, 1, sorted.size()) - 1];
-}
 
 void BM_PressLatency(benchmark::State& state) {
   test_support::X11TestClient client;
@@ -83,7 +72,7 @@ void BM_PressLatency(benchmark::State& state) {
   while (!engine.HasController()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   client.Drain();
 
-  const int presses = FigurePresses();
+  const int presses = figures::CountFromEnv("QUILLARO_FIGURE_PRESSES", 500);
   std::mt19937 random(12345);
   std::uniform_int_distribution<int> phase(0, 19999);  // microseconds
   std::vector<double> latencies;                       // milliseconds
@@ -114,8 +103,8 @@ void BM_PressLatency(benchmark::State& state) {
   std::sort(latencies.begin(), latencies.end());
   state.counters["presses"] = static_cast<double>(latencies.size());
   state.counters["lost"] = lost;
-  state.counters["median_ms"] = Percentile(latencies, 0.5);
-  state.counters["p99_ms"] = Percentile(latencies, 0.99);
+  state.counters["median_ms"] = figures::Percentile(latencies, 0.5);
+  state.counters["p99_ms"] = figures::Percentile(latencies, 0.99);
   state.counters["max_ms"] = latencies.empty() ? 0 : latencies.back();
 }
 

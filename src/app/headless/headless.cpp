@@ -154,20 +154,6 @@ void ReportFatal(FatalError error, const SdlController& controller, std::ostream
   }
 }
 
-const char* OutputName(OutputKind kind) {
-  switch (kind) {
-    case OutputKind::kAuto:
-      return "default";
-    case OutputKind::kX11:
-      return "x11";
-    case OutputKind::kTrace:
-      return "trace";
-    case OutputKind::kUinput:
-      return "uinput";
-  }
-  return "?";
-}
-
 }  // namespace
 
 int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream& err) {
@@ -201,8 +187,8 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
   EngineThread thread(engine);
 
   // Written before the engine's thread exists: from then on only the host writes to `err`.
-  err << "quillaro: headless with the " << OutputName(options.output) << " output on "
-      << output->screenWidth << "x" << output->screenHeight << "; SIGINT or SIGTERM stops\n"
+  err << "quillaro: headless on a " << output->screenWidth << "x" << output->screenHeight
+      << " screen; SIGINT or SIGTERM stops\n"
       << std::flush;
   if (!thread.Start()) {
     engine.Stop();
