@@ -1,7 +1,5 @@
 #include "ui/dlg_analog_absolute.h"
 
-#include <QTimerEvent>
-
 #include "ui/stick_dialog.h"
 
 namespace quillaro {
@@ -31,23 +29,18 @@ constexpr DialogTemplate kTemplate131{131, "マウス移動 - アナログ絶対
 }  // namespace
 
 CDlgAnalogAbsolute::CDlgAnalogAbsolute(UiContext& context, QWidget* parent)
-    : TemplateDialog(kTemplate131, parent), context_(context), suspend_(context.engine) {}
+    : TemplateDialog(kTemplate131, parent), context_(context), suspend_(context.engine) {
+  timer_.setInterval(kLiveTimerMs);
+  connect(&timer_, &QTimer::timeout, this, &CDlgAnalogAbsolute::OnTimer);
+}
 
 void CDlgAnalogAbsolute::OnInitDialog() {
-  timer_.start(kLiveTimerMs, this);
+  timer_.start();
 }
 
 void CDlgAnalogAbsolute::done(int result) {
   timer_.stop();
   TemplateDialog::done(result);
-}
-
-void CDlgAnalogAbsolute::timerEvent(QTimerEvent* event) {
-  if (event->timerId() == timer_.timerId()) {
-    OnTimer();
-    return;
-  }
-  TemplateDialog::timerEvent(event);
 }
 
 void CDlgAnalogAbsolute::OnTimer() {

@@ -5,8 +5,8 @@
 // buttons produce output while the user moves the stick into the corner and presses one.
 #pragma once
 
-#include <QBasicTimer>
 #include <QPoint>
+#include <QTimer>
 
 #include "ui/dialog_template.h"
 #include "ui/ui_context.h"
@@ -31,12 +31,11 @@ class CDlgAnalogAbsolute : public TemplateDialog {
  protected:
   void OnInitDialog() override;
   void done(int result) override;
-  void timerEvent(QTimerEvent* event) override;
 
  private:
   UiContext& context_;
   SuspendHold suspend_;
-  QBasicTimer timer_;
+  QTimer timer_;
 };
 
 }  // namespace quillaro

@@ -1,7 +1,5 @@
 #include "ui/dlg_analog_relative.h"
 
-#include <QTimerEvent>
-
 namespace quillaro {
 namespace {
 
@@ -59,24 +57,19 @@ constexpr SliderBinding kSliders[] = {
 
 CDlgAnalogRelative::CDlgAnalogRelative(UiContext& context, QWidget* parent)
     : StickDialog(context, kTemplate135, kSliders, &CStickOption::m_iARel_ButtonT,
-                  &CStickOption::m_iARel_ButtonS, parent) {}
+                  &CStickOption::m_iARel_ButtonS, parent) {
+  timer_.setInterval(kLiveTimerMs);
+  connect(&timer_, &QTimer::timeout, this, &CDlgAnalogRelative::OnTimer);
+}
 
 void CDlgAnalogRelative::OnInitDialog() {
-  timer_.start(kLiveTimerMs, this);
+  timer_.start();
   StickDialog::OnInitDialog();
 }
 
 void CDlgAnalogRelative::done(int result) {
   timer_.stop();
   StickDialog::done(result);
-}
-
-void CDlgAnalogRelative::timerEvent(QTimerEvent* event) {
-  if (event->timerId() == timer_.timerId()) {
-    OnTimer();
-    return;
-  }
-  StickDialog::timerEvent(event);
 }
 
 void CDlgAnalogRelative::OnTimer() {

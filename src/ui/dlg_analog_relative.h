@@ -3,7 +3,7 @@
 // suspended, so the stick keeps moving the cursor while its values are watched.
 #pragma once
 
-#include <QBasicTimer>
+#include <QTimer>
 
 #include "ui/stick_dialog.h"
 
@@ -23,10 +23,9 @@ class CDlgAnalogRelative : public StickDialog {
   void OnInitDialog() override;
   void Fill() override;
   void done(int result) override;
-  void timerEvent(QTimerEvent* event) override;
 
  private:
-  QBasicTimer timer_;
+  QTimer timer_;
 };
 
 }  // namespace quillaro

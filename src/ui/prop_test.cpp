@@ -1,7 +1,5 @@
 #include "ui/prop_test.h"
 
-#include <QTimerEvent>
-
 namespace quillaro {
 namespace {
 
@@ -92,11 +90,14 @@ QString ButtonListText(const DIJOYSTATE2& state) {
 }
 
 CPropTest::CPropTest(UiContext& context, QWidget* parent)
-    : PropertyPage(kTemplate136, parent), context_(context) {}
+    : PropertyPage(kTemplate136, parent), context_(context) {
+  timer_.setInterval(kTimerMs);
+  connect(&timer_, &QTimer::timeout, this, &CPropTest::OnTimer);
+}
 
 bool CPropTest::OnSetActive() {
   if (!suspend_) suspend_.emplace(context_.engine);
-  timer_.start(kTimerMs, this);
+  timer_.start();
   return PropertyPage::OnSetActive();
 }
 
@@ -104,14 +105,6 @@ bool CPropTest::OnKillActive() {
   timer_.stop();
   suspend_.reset();
   return PropertyPage::OnKillActive();
-}
-
-void CPropTest::timerEvent(QTimerEvent* event) {
-  if (event->timerId() == timer_.timerId()) {
-    OnTimer();
-    return;
-  }
-  PropertyPage::timerEvent(event);
 }
 
 void CPropTest::OnTimer() {

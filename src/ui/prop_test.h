@@ -3,8 +3,8 @@
 // the user can press buttons and move sticks without moving the cursor or typing.
 #pragma once
 
-#include <QBasicTimer>
 #include <QString>
+#include <QTimer>
 #include <cstdint>
 #include <optional>
 
@@ -32,9 +32,6 @@ class CPropTest : public PropertyPage {
   void OnTimer();
   bool TimerActive() const { return timer_.isActive(); }
 
- protected:
-  void timerEvent(QTimerEvent* event) override;
-
  private:
   // Enables the rows of the axes, sliders and hat the controller has; with any of them
   // the buttons row too, and the message is cleared. Rows are only ever enabled here.
@@ -44,7 +41,7 @@ class CPropTest : public PropertyPage {
 
   UiContext& context_;
   std::optional<SuspendHold> suspend_;
-  QBasicTimer timer_;
+  QTimer timer_;
   std::uint32_t m_pLastDevice = 0;  // the controller the rows were last set up for
 };
 

@@ -95,6 +95,12 @@ void ReleaseAt(QSlider* slider, int position) {
   QTest::mouseRelease(slider, Qt::LeftButton, {}, at);
 }
 
+QList<int> Positions(TemplateDialog* dialog, std::initializer_list<int> ids) {
+  QList<int> out;
+  for (int id : ids) out << Slider(dialog, id)->value();
+  return out;
+}
+
 QString Text(TemplateDialog* dialog, int id) {
   return dialog->Panel()->ControlText(id);
 }
@@ -182,14 +188,12 @@ class PropStickTest : public QObject {
   void digitalDefaultsAndOk() {
     UiFixture f;
     Page p(f.context);
-    int positions[3] = {};
+    QList<int> positions;
     QString slowLabel, turboLabel;
     CStickOption live;
     const auto script = WhenModal<CDlgDigitalSpeed>([&](CDlgDigitalSpeed* d) {
       SaveScreenshot(d, QStringLiteral("dlg_digital_speed_initial"));
-      positions[0] = Slider(d, 1031)->value();
-      positions[1] = Slider(d, 1032)->value();
-      positions[2] = Slider(d, 1033)->value();
+      positions = Positions(d, {1031, 1032, 1033});
       slowLabel = Text(d, 1045);
       turboLabel = Text(d, 1044);
       for (int id : {1031, 1032, 1033}) ReleaseAt(Slider(d, id), Slider(d, id)->value());
@@ -198,9 +202,7 @@ class PropStickTest : public QObject {
     });
     p.ClickSetting(1024);
     QVERIFY(script->Ran());
-    QCOMPARE(positions[0], 8);
-    QCOMPARE(positions[1], 8);
-    QCOMPARE(positions[2], 8);
+    QCOMPARE(positions, (QList<int>{8, 8, 8}));
     QCOMPARE(slowLabel, QStringLiteral("・スローボタンが押されている間のスピード　（ボタン 6）"));
     QCOMPARE(turboLabel, QStringLiteral("・ターボボタンが押されている間のスピード　（ボタン 7)"));
     QCOMPARE(live.m_iDRel_Speed, 830);
@@ -294,16 +296,13 @@ class PropStickTest : public QObject {
     UiFixture f;
     Page p(f.context);
     p.ClickRadio(1020);
-    int positions[4] = {};
+    QList<int> positions;
     QString zoneText, zoneAfter;
     CStickOption live;
     CStickOption half;
     const auto script = WhenModal<CDlgAnalogRelative>([&](CDlgAnalogRelative* d) {
       SaveScreenshot(d, QStringLiteral("dlg_analog_relative_initial"));
-      positions[0] = Slider(d, 1052)->value();
-      positions[1] = Slider(d, 1031)->value();
-      positions[2] = Slider(d, 1032)->value();
-      positions[3] = Slider(d, 1033)->value();
+      positions = Positions(d, {1052, 1031, 1032, 1033});
       zoneText = Text(d, 1053);
       ReleaseAt(Slider(d, 1032), Slider(d, 1032)->value());
       ReleaseAt(Slider(d, 1033), Slider(d, 1033)->value());
@@ -316,10 +315,7 @@ class PropStickTest : public QObject {
     });
     p.ClickSetting(1029);
     QVERIFY(script->Ran());
-    QCOMPARE(positions[0], 14);
-    QCOMPARE(positions[1], 5);
-    QCOMPARE(positions[2], 14);
-    QCOMPARE(positions[3], 3);
+    QCOMPARE(positions, (QList<int>{14, 5, 14, 3}));
     QCOMPARE(zoneText, QStringLiteral("195"));
     QCOMPARE(live.m_iARel_SpeedT, 4950);
     QCOMPARE(live.m_iARel_SpeedS, 95);
