@@ -1,9 +1,13 @@
 #include "app/outputs/output_factory.h"
 
+#include <cstdlib>
 #include <iostream>
+#include <sstream>
 #include <string>
 
 #include "platform/trace/trace_sink.h"
+#include "platform/uinput/uinput_session.h"
+#include "platform/uinput/uinput_sink.h"
 #include "platform/x11/x11_output_sink.h"
 
 namespace quillaro {
@@ -43,6 +47,39 @@ std::optional<OutputBundle> CreateTrace(const OutputRequest& request, std::ostre
   return bundle;
 }
 
+std::optional<OutputBundle> CreateUinput(const OutputRequest& request, std::ostream& err) {
+  const ScreenSize screen = ResolveScreenSize(request.screenWidth, request.screenHeight);
+  UinputSinkOptions options;
+  options.screenWidth = screen.width;
+  options.screenHeight = screen.height;
+  const char* desktop = std::getenv("XDG_CURRENT_DESKTOP");
+  options.shortcuts = ShortcutsForDesktop(desktop != nullptr ? desktop : "");
+  std::string error;
+  std::unique_ptr<UinputOutputSink> sink = UinputOutputSink::Create(options, error);
+  if (!sink) {
+    err << "quillaro: " << error << "\n";
+    return std::nullopt;
+  }
+  OutputBundle bundle;
+  bundle.screenWidth = screen.width;
+  bundle.screenHeight = screen.height;
+  bundle.sink = std::move(sink);
+  return bundle;
+}
+
+// X11 when an X display with XTest answers and the session is not Wayland (XTest there
+// reaches only the X clients), otherwise uinput. When neither works, both reasons are
+// given, the uinput one first: its fix is the one that applies without an X session.
+std::optional<OutputBundle> CreateAuto(const OutputRequest& request, std::ostream& err) {
+  std::ostringstream x11Error;
+  if (!IsWaylandSession(std::getenv("XDG_SESSION_TYPE"), std::getenv("WAYLAND_DISPLAY"))) {
+    if (auto bundle = CreateX11(x11Error)) return bundle;
+  }
+  auto bundle = CreateUinput(request, err);
+  if (!bundle) err << x11Error.str();
+  return bundle;
+}
+
 }  // namespace
 
 std::optional<OutputKind> ParseOutputKind(std::string_view text) {
@@ -55,16 +92,16 @@ std::optional<OutputKind> ParseOutputKind(std::string_view text) {
 
 std::optional<OutputBundle> CreateOutput(const OutputRequest& request, std::ostream& err) {
   switch (request.kind) {
-    case OutputKind::kAuto:  // the X display until the uinput output is wired in here
+    case OutputKind::kAuto:
+      return CreateAuto(request, err);
     case OutputKind::kX11:
       return CreateX11(err);
     case OutputKind::kTrace:
       return CreateTrace(request, err);
     case OutputKind::kUinput:
-      break;
+      return CreateUinput(request, err);
   }
-  err << "quillaro: the uinput output is not available in this build; use --output x11 or "
-         "--output trace\n";
+  err << "quillaro: unknown output\n";
   return std::nullopt;
 }
 
