@@ -23,6 +23,14 @@ namespace {
 
 int RunDesktop(int& argc, char** argv, const std::filesystem::path& settingsDir,
                OutputKind output) {
+  // Without any display Qt would abort; say what is missing instead.
+  if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+      qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    std::cerr << "quillaro: no desktop session found (neither DISPLAY nor WAYLAND_DISPLAY is "
+                 "set); start it from the desktop, or use --headless\n";
+    return kExitBadUsage;
+  }
+
   // A second start hands over before it connects to the display: it shows nothing, prints
   // nothing and ends at once.
   SingleInstance instance(CurrentInstanceName());

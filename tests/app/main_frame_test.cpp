@@ -3,6 +3,8 @@
 // the sheet's lifetime and the fatal errors.
 #include <QAction>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -13,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/fatal_error.h"
 #include "app/main_frame.h"
 #include "app/tray_menu.h"
 #include "settings/profile.h"
@@ -214,6 +217,8 @@ class MainFrameTest : public QObject {
   void withoutNotificationAreaTheSheetOpensAtStart();
   void fatalErrorsShowTheirBoxThenShutDown_data();
   void fatalErrorsShowTheirBoxThenShutDown();
+  void fatalBoxHasItsCaptionIconAndButton_data();
+  void fatalBoxHasItsCaptionIconAndButton();
 };
 
 void MainFrameTest::constructionLoadsEverythingBeforeTheEngineStarts() {
@@ -487,6 +492,51 @@ void MainFrameTest::fatalErrorsShowTheirBoxThenShutDown() {
   frame->ReportFatalError(FatalError::kTimerInit);
   QCoreApplication::processEvents();
   QCOMPARE(fx.fatalBoxes.size(), std::size_t{1});
+}
+
+void MainFrameTest::fatalBoxHasItsCaptionIconAndButton_data() {
+  QTest::addColumn<int>("error");
+  QTest::addColumn<QString>("firstLine");
+  QTest::newRow("controller system") << int(FatalError::kControllerSystemInit)
+                                     << "申し訳ありませんがDirectInputの初期化中に回復不能なエラー"
+                                        "に遭遇したため";
+  QTest::newRow("timer") << int(FatalError::kTimerInit)
+                         << "申し訳ありませんがこの環境ではマルチメディアタイマーが使用できな"
+                            "かったため";
+  QTest::newRow("controller") << int(FatalError::kControllerInit)
+                              << "申し訳ありませんがコントローラーの初期化中に回復不能なエラー"
+                                 "に遭遇したため";
+}
+
+void MainFrameTest::fatalBoxHasItsCaptionIconAndButton() {
+  QFETCH(int, error);
+  QFETCH(QString, firstLine);
+  QString caption;
+  QString text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  QList<QAbstractButton*> buttons;
+  QTimer::singleShot(0, this, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    QVERIFY(box != nullptr);
+    caption = box->windowTitle();
+    text = box->text();
+    icon = box->icon();
+    buttons = box->buttons();
+    QVERIFY(box->parentWidget() == nullptr);
+    box->button(QMessageBox::Ok)->click();
+  });
+  ShowFatalErrorBox(static_cast<FatalError>(error));
+
+  QCOMPARE(caption, QStringLiteral("エラー"));
+  QCOMPARE(icon, QMessageBox::Critical);
+  QCOMPARE(buttons.size(), 1);
+  QVERIFY(!text.contains('\r'));
+  const QStringList lines = text.split('\n');
+  QCOMPARE(lines.size(), 4);
+  QCOMPARE(lines[0], firstLine);
+  QCOMPARE(lines[1], QStringLiteral("アプリケーションを終了します。"));
+  QVERIFY(lines[2].isEmpty());
+  QVERIFY(!lines[3].isEmpty());
 }
 
 QTEST_MAIN(MainFrameTest)
