@@ -22,24 +22,33 @@ QString RowText(CPropsheetMain& sheet, int row) {
 }
 
 void FillExampleSettings(UiFixture& f) {
+  struct Assignment {
+    int index;
+    EButtonType type;
+    int detail;  // mouse button, key code or function
+    bool rf;
+    bool reverse;
+  };
+  constexpr Assignment kExample[] = {
+      {0, BUTTON_MOUSE, MOUSE_LEFT, true, false},
+      {1, BUTTON_MOUSE, MOUSE_RIGHT, false, false},
+      {2, BUTTON_KEYBOARD, 0x0D, false, false},
+      {3, BUTTON_FUNCTION, FUNC_COPY, false, false},
+      {4, BUTTON_FUNCTION, FUNC_PASTE, false, false},
+      {5, BUTTON_KEYBOARD, 0x41, false, true},
+      {8, BUTTON_FUNCTION, FUNC_SCROLL_UP, false, false},
+      {9, BUTTON_FUNCTION, FUNC_SCROLL_DOWN, false, false},
+  };
   PadButtonArray buttons{};
-  buttons[0].m_eButtonType = BUTTON_MOUSE;
-  buttons[0].m_bRF = true;
-  buttons[1].m_eButtonType = BUTTON_MOUSE;
-  buttons[1].m_eMouseButton = MOUSE_RIGHT;
-  buttons[2].m_eButtonType = BUTTON_KEYBOARD;
-  buttons[2].m_nKeyboardVKey = 0x0D;
-  buttons[3].m_eButtonType = BUTTON_FUNCTION;
-  buttons[3].m_eFunctionButton = FUNC_COPY;
-  buttons[4].m_eButtonType = BUTTON_FUNCTION;
-  buttons[4].m_eFunctionButton = FUNC_PASTE;
-  buttons[5].m_eButtonType = BUTTON_KEYBOARD;
-  buttons[5].m_nKeyboardVKey = 0x41;
-  buttons[5].m_bReverse = true;
-  buttons[8].m_eButtonType = BUTTON_FUNCTION;
-  buttons[8].m_eFunctionButton = FUNC_SCROLL_UP;
-  buttons[9].m_eButtonType = BUTTON_FUNCTION;
-  buttons[9].m_eFunctionButton = FUNC_SCROLL_DOWN;
+  for (const Assignment& a : kExample) {
+    CPadButton& b = buttons[static_cast<size_t>(a.index)];
+    b.m_eButtonType = a.type;
+    b.m_eMouseButton = a.type == BUTTON_MOUSE ? static_cast<EMouseButton>(a.detail) : MOUSE_LEFT;
+    b.m_nKeyboardVKey = a.type == BUTTON_KEYBOARD ? a.detail : 0;
+    if (a.type == BUTTON_FUNCTION) b.m_eFunctionButton = static_cast<EFunctionButton>(a.detail);
+    b.m_bRF = a.rf;
+    b.m_bReverse = a.reverse;
+  }
   f.settings.SetPadButtons(buttons);
   f.storage.SaveFavouriteAs("ブラウザ用");
   f.WriteFavourite("ゲーム");
