@@ -13,7 +13,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/resources/quillaro.svg
 install(FILES ${PROJECT_SOURCE_DIR}/resources/quillaro-disconnected.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/status)
 install(FILES ${PROJECT_SOURCE_DIR}/resources/quillaro-autostart.desktop
-        DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quillaro/examples)
 install(FILES ${PROJECT_SOURCE_DIR}/resources/quillaro.1
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
@@ -22,8 +22,7 @@ set(CPACK_PACKAGE_VENDOR "Quillaro")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Drive the mouse and the keyboard with a game controller")
 set(CPACK_PACKAGE_DESCRIPTION
-    "A small resident desktop utility that sits in the notification area and turns the\n"
-    "stick and buttons of the first attached game controller into mouse and keyboard input.")
+    "A small resident desktop utility that sits in the notification area and turns the stick and buttons of the first attached game controller into mouse and keyboard input.")
 set(CPACK_PACKAGE_CONTACT "Quillaro maintainers <quillaro@localhost>")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_GENERATOR DEB)
