@@ -1,8 +1,7 @@
 // The tray menu: built anew from the favourites listing every time it is shown.
 //
-// Commands are numbered as the original program numbered them; a favourite's command
-// stands for its position in the listing, not for its name, so the listing is taken again
-// when the command is handled.
+// Command numbers are fixed. A favourite's command stands for its position in the
+// listing, not for its name, so the listing is taken again when the command is handled.
 #pragma once
 
 #include <cstddef>

@@ -355,7 +355,7 @@ void MainFrameTest::leftButtonOpensOrRaisesTheOneSheet() {
   }
 
   emit tray->activated(QSystemTrayIcon::Trigger);
-  QVERIFY(frame->SettingSheet() == nullptr);  // posted, like the original's command
+  QVERIFY(frame->SettingSheet() == nullptr);  // posted: handled on the next pass of the loop
   QCoreApplication::processEvents();
   QPointer<CPropsheetMain> first = frame->SettingSheet();
   QVERIFY(first != nullptr);
