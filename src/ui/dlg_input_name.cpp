@@ -62,6 +62,14 @@ void CDlgInputName::accept() {
                    MessageBoxIcon::kError, MessageBoxButtons::kOk);
     return;
   }
+  // Names the favourites folder cannot hold ("." and "..", control characters) would be
+  // lost without a word: a rename would delete the old file and write nothing.
+  if (!Storage::IsSafeFavouriteName(m_strName.toStdString())) {
+    ShowMessageBox(this, QStringLiteral("その名前は使用できません。違う名前を入力してください"),
+                   QStringLiteral("使用できない名前"), MessageBoxIcon::kError,
+                   MessageBoxButtons::kOk);
+    return;
+  }
   // The name becomes "<name>.ini" in the favourites folder; longer names cannot be stored.
   if (m_strName.toUtf8().size() + 4 > kMaxFileNameBytes) {
     ShowMessageBox(this, QStringLiteral("名前が長すぎます。短い名前を入力してください"),

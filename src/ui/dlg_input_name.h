@@ -1,8 +1,9 @@
 // The name input dialog for a favourite: a new name (copy) or a changed name (rename).
 //
 // OK refuses, each with its own message box and the dialog staying open: an empty name,
-// a name with a character that a file name cannot hold, a name whose file name would be
-// too long, and in new-name mode a name whose favourite file exists already.
+// a name with a character that a file name cannot hold, a name the favourites folder
+// cannot store ("." or "..", control characters) or whose file name would be too long,
+// and in new-name mode a name whose favourite file exists already.
 #pragma once
 
 #include <QString>

@@ -103,6 +103,14 @@ void InputNameTest::okAcceptsOrRefuses_data() {
   QTest::newRow("existing, rename mode") << true << "Taken"
                                          << ""
                                          << "";
+  const QString unusable = QStringLiteral("その名前は使用できません。違う名前を入力してください");
+  QTest::newRow("dot") << false << "."
+                       << "使用できない名前" << unusable;
+  QTest::newRow("dot dot, rename") << true << ".."
+                                   << "使用できない名前" << unusable;
+  QTest::newRow("three dots") << false << "..."
+                              << ""
+                              << "";
   // "<name>.ini" must fit a 255-byte file name.
   QTest::newRow("251 bytes") << false << QString(251, QLatin1Char('x')) << ""
                              << "";
