@@ -143,6 +143,7 @@ void CMainFrame::OnTrayActivated(QSystemTrayIcon::ActivationReason reason) {
 }
 
 void CMainFrame::OnCommand(int command) {
+  if (exiting_) return;  // a choice still queued when the program began to end
   if (command == ID_SHOWSETTINGDIALOG) {
     OnShowSettingDialog();
   } else if (command == ID_APP_EXIT) {
