@@ -18,6 +18,7 @@
 #include "app/fatal_error.h"
 #include "app/main_frame.h"
 #include "app/tray_menu.h"
+#include "engine_fakes.h"
 #include "settings/profile.h"
 #include "ui/propsheet_main.h"
 
@@ -28,43 +29,28 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-class FakeController final : public ControllerSource {
+// The engine tests' controller, telling the frame's state when it is set up and released.
+class FakeController final : public test::FakeController {
  public:
-  FakeController(Log& log, std::function<void(const char*)> probe)
-      : log_(log), probe_(std::move(probe)) {}
+  explicit FakeController(std::function<void(const char*)> probe) : probe_(std::move(probe)) {
+    attached = false;
+  }
   bool Init() override {
     probe_("init");
-    return initOk;
-  }
-  OpenResult Open() override {
-    if (openFails) return OpenResult::kFailed;
-    if (!attached) return OpenResult::kNoController;
-    open_ = true;
-    return OpenResult::kOpened;
-  }
-  bool IsOpen() const override { return open_; }
-  bool Read(DIJOYSTATE2& state) override {
-    if (!attached) return false;
-    state = DIJOYSTATE2{};
-    if (button0Down) state.rgbButtons[0] = 0x80;
-    return true;
+    return test::FakeController::Init();
   }
   void Close() override {
-    if (open_) log_.push_back("controller closed");
-    open_ = false;
+    if (IsOpen()) probe_("closed");
+    test::FakeController::Close();
   }
-  ControllerCaps Caps() const override { return {}; }
-  void Free() override { probe_("free"); }
-
-  bool initOk = true;
-  bool openFails = false;
-  bool attached = false;
-  bool button0Down = false;
+  void Free() override {
+    probe_("free");
+    test::FakeController::Free();
+  }
+  void SetButton0(bool down) { state.rgbButtons[0] = down ? 0x80 : 0; }
 
  private:
-  Log& log_;
   std::function<void(const char*)> probe_;
-  bool open_ = false;
 };
 
 class FakeSink final : public OutputSink {
@@ -130,8 +116,7 @@ class Fixture {
 
   // Builds the frame; `probe` sees the controller's Init and Free with the frame's state.
   std::unique_ptr<CMainFrame> MakeFrame(FrameHooks hooks = {}) {
-    auto controller =
-        std::make_unique<FakeController>(log, [this](const char* what) { Probe(what); });
+    auto controller = std::make_unique<FakeController>([this](const char* what) { Probe(what); });
     controller_ = controller.get();
     EngineParts parts;
     parts.clock = std::make_unique<ManualClock>(1000);
@@ -268,7 +253,7 @@ void MainFrameTest::shutdownReleasesStopsRemovesClosesThenMarks() {
   auto frame = fx.MakeFrame();
   frame->Create();
   fx.Controller().attached = true;
-  fx.Controller().button0Down = true;
+  fx.Controller().SetButton0(true);
   fx.Tick(2);  // opens, then reads: key 65 goes down
   frame->OnShowSettingDialog();
   QVERIFY(frame->SettingSheet() != nullptr);
@@ -283,7 +268,7 @@ void MainFrameTest::shutdownReleasesStopsRemovesClosesThenMarks() {
   fx.log.clear();
   frame->Exit(0);
 
-  QCOMPARE(fx.log, Log({"key 65 up", "controller closed", "controller free tray sheet",
+  QCOMPARE(fx.log, Log({"key 65 up", "controller closed tray sheet", "controller free tray sheet",
                         "engine stopped", "sheet closed no-tray version=-1"}));
   QCOMPARE(frame->TrayIconState(), CMainFrame::IconState::kAbsent);
   QVERIFY(frame->SettingSheet() == nullptr);
