@@ -100,7 +100,7 @@ int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream&
   storage.SerializeStickOption(false);
 
   ManualClock clock(0);
-  TraceSink sink(out, clock, width, height, start);
+  TraceSink sink(out, clock, width, height, start, /*flushEveryTick=*/false);
   TraceHost host(out, clock);
   ReplayController controller(replay, clock);
   Engine engine(settings, controller, sink, clock, &host);

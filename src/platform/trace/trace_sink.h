@@ -28,9 +28,10 @@ class TraceSink final : public OutputSink {
  public:
   // `start` is clamped to the screen like any set. Width and height below 1 count as 1.
   // With `flushEveryTick` the stream is flushed at the end of every processed tick, so a
-  // trace on real time shows each tick's lines at once.
+  // trace on real time shows each tick's lines at once; a simulation, which prints all at
+  // once, leaves it to the stream.
   TraceSink(std::ostream& out, const Clock& clock, std::int32_t width, std::int32_t height,
-            CursorPos start, bool flushEveryTick = false);
+            CursorPos start, bool flushEveryTick = true);
 
   void MouseButton(SinkMouseButton button, bool down, std::int32_t nx, std::int32_t ny) override;
   void Key(std::uint8_t vk, std::uint8_t scan, bool down) override;

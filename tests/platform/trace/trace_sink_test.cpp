@@ -74,6 +74,36 @@ TEST_F(TraceSinkTest, TheVirtualCursorIsClampedAndReadsPrintNothing) {
   EXPECT_TRUE(other.str().empty());
 }
 
+// Counts how often the stream is flushed.
+class SyncCounter : public std::stringbuf {
+ public:
+  int syncs = 0;
+
+ protected:
+  int sync() override {
+    ++syncs;
+    return std::stringbuf::sync();
+  }
+};
+
+TEST(TraceSinkFlushTest, ARealTimeTraceFlushesEveryTickASimulationDoesNot) {
+  ManualClock clock;
+  SyncCounter live;
+  std::ostream liveOut(&live);
+  TraceSink liveSink(liveOut, clock, 10, 10, {0, 0});
+  SyncCounter batch;
+  std::ostream batchOut(&batch);
+  TraceSink batchSink(batchOut, clock, 10, 10, {0, 0}, /*flushEveryTick=*/false);
+  for (TraceSink* sink : {&liveSink, &batchSink}) {
+    sink->Key(1, 2, true);
+    sink->Flush();
+    sink->Flush();
+  }
+  EXPECT_EQ(live.syncs, 2);
+  EXPECT_EQ(batch.syncs, 0);
+  EXPECT_EQ(batch.str(), "t=0 key down 0x01 0x02\n");
+}
+
 TEST(TraceHostTest, TrayLinesAndASilentFatalError) {
   std::ostringstream out;
   ManualClock clock{20};
