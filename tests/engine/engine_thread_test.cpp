@@ -83,16 +83,22 @@ class WaitingHost : public EngineHost {
   std::optional<bool> lastTray_;
 };
 
-TEST(EngineThreadTest, TicksWhileAnotherThreadEditsTheSettingsAndTheSuspendCounter) {
+// The engine and its thread over the fakes; each test sets the controller up before Start.
+class EngineThreadTest : public ::testing::Test {
+ protected:
+  EngineThreadTest() { engine.SetScreenSize(1024, 768); }
+
   SettingsStore settings;
   test::FakeController controller;
-  controller.state = test::WithButtons(test::Stick(1000, 1000), {0, 1, 2, 3});
   CountingSink sink;
   SteadyClock clock;
   WaitingHost host;
   Engine engine{settings, controller, sink, clock, &host};
-  engine.SetScreenSize(1024, 768);
   EngineThread thread{engine};
+};
+
+TEST_F(EngineThreadTest, TicksWhileAnotherThreadEditsTheSettingsAndTheSuspendCounter) {
+  controller.state = test::WithButtons(test::Stick(1000, 1000), {0, 1, 2, 3});
 
   ASSERT_TRUE(thread.Start());
   EXPECT_TRUE(thread.Running());
@@ -138,15 +144,8 @@ TEST(EngineThreadTest, TicksWhileAnotherThreadEditsTheSettingsAndTheSuspendCount
   EXPECT_EQ(engine.SuspendCount(), 0);
 }
 
-TEST(EngineThreadTest, AFatalErrorStopsTheTicksByItself) {
-  SettingsStore settings;
-  test::FakeController controller;
+TEST_F(EngineThreadTest, AFatalErrorStopsTheTicksByItself) {
   controller.openFails = true;
-  CountingSink sink;
-  SteadyClock clock;
-  WaitingHost host;
-  Engine engine{settings, controller, sink, clock, &host};
-  EngineThread thread{engine};
   ASSERT_TRUE(thread.Start());
   ASSERT_TRUE(host.WaitForFatal());
   EXPECT_EQ(host.Fatal(), std::optional<FatalError>(FatalError::kControllerInit));
@@ -156,15 +155,8 @@ TEST(EngineThreadTest, AFatalErrorStopsTheTicksByItself) {
   EXPECT_EQ(controller.frees, 1);
 }
 
-TEST(EngineThreadTest, AFailedStartRunsNoThread) {
-  SettingsStore settings;
-  test::FakeController controller;
+TEST_F(EngineThreadTest, AFailedStartRunsNoThread) {
   controller.initOk = false;
-  CountingSink sink;
-  SteadyClock clock;
-  WaitingHost host;
-  Engine engine{settings, controller, sink, clock, &host};
-  EngineThread thread{engine};
   EXPECT_FALSE(thread.Start());
   EXPECT_FALSE(thread.Running());
   EXPECT_EQ(host.Fatal(), std::optional<FatalError>(FatalError::kControllerSystemInit));
@@ -172,13 +164,7 @@ TEST(EngineThreadTest, AFailedStartRunsNoThread) {
   EXPECT_EQ(controller.opens, 0);
 }
 
-TEST(EngineThreadTest, StopRightAfterStartAndRestart) {
-  SettingsStore settings;
-  test::FakeController controller;
-  CountingSink sink;
-  SteadyClock clock;
-  Engine engine{settings, controller, sink, clock, nullptr};
-  EngineThread thread{engine};
+TEST_F(EngineThreadTest, StopRightAfterStartAndRestart) {
   ASSERT_TRUE(thread.Start());
   thread.Stop();
   EXPECT_FALSE(thread.Running());

@@ -11,6 +11,8 @@
 #include <optional>
 #include <sstream>
 
+#include "settings/text_encoding.h"
+
 namespace quillaro {
 
 namespace {
@@ -61,43 +63,6 @@ std::string Shown(std::string_view text, bool quoted) {
   }
   if (quoted) out += '"';
   return out;
-}
-
-// Where the first byte that is not well-formed UTF-8 lies, if any.
-std::optional<std::size_t> InvalidUtf8At(std::string_view s) {
-  std::size_t i = 0;
-  while (i < s.size()) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    if (c < 0x80) {
-      ++i;
-      continue;
-    }
-    std::size_t n = 0;
-    unsigned lowest = 0x80;
-    unsigned highest = 0xBF;  // the allowed range of the second byte
-    if (c >= 0xC2 && c <= 0xDF) {
-      n = 1;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      n = 2;
-      if (c == 0xE0) lowest = 0xA0;   // no overlong forms
-      if (c == 0xED) highest = 0x9F;  // no surrogates
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      n = 3;
-      if (c == 0xF0) lowest = 0x90;
-      if (c == 0xF4) highest = 0x8F;  // nothing above U+10FFFF
-    } else {
-      return i;
-    }
-    for (std::size_t k = 1; k <= n; ++k) {
-      if (i + k >= s.size()) return i;
-      const auto b = static_cast<unsigned char>(s[i + k]);
-      const unsigned lo = k == 1 ? lowest : 0x80;
-      const unsigned hi = k == 1 ? highest : 0xBF;
-      if (b < lo || b > hi) return i;
-    }
-    i += n + 1;
-  }
-  return std::nullopt;
 }
 
 void AppendUtf8(std::string& out, std::uint32_t cp) {
@@ -570,9 +535,7 @@ bool ParseReplay(std::string_view text, std::string_view name, Replay& replay, s
       return false;
     };
 
-    if (const auto bad = InvalidUtf8At(line)) {
-      return fail("invalid UTF-8 at column " + std::to_string(*bad + 1));
-    }
+    if (!IsValidUtf8(line)) return fail("the line is not valid UTF-8");
     const std::size_t first = line.find_first_not_of(" \t");
     if (first == std::string_view::npos || line[first] == '#') continue;
 

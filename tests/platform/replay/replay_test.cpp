@@ -135,10 +135,10 @@ TEST(ReplayFileTest, FaultsNameTheLineAndWhatIsWrong) {
       {"{\"t\": 40}\n{\"t\": 20}", "r.jsonl:2: \"t\" is 20, smaller than the previous line's 40"},
       {"# comment\n\n{\"t\": 0}\n{\"t\": 20, \"y\": 2000}",
        "r.jsonl:4: \"y\" is 2000, outside -1000..1000"},
-      {"{\"t\": 0}\n{\"t\": 1, \"\xFF\": 1}", "r.jsonl:2: invalid UTF-8 at column 11"},
-      {"{\"t\": 0, \"\xC0\xAF\": 1}", "r.jsonl:1: invalid UTF-8 at column 11"},
-      {"{\"t\": 0, \"\xED\xA0\x80\": 1}", "r.jsonl:1: invalid UTF-8 at column 11"},
-      {"{\"t\": 0, \"\xE3\x81\": 1}", "r.jsonl:1: invalid UTF-8 at column 11"},
+      {"{\"t\": 0}\n{\"t\": 1, \"\xFF\": 1}", "r.jsonl:2: the line is not valid UTF-8"},
+      {"{\"t\": 0, \"\xC0\xAF\": 1}", "r.jsonl:1: the line is not valid UTF-8"},
+      {"{\"t\": 0, \"\xED\xA0\x80\": 1}", "r.jsonl:1: the line is not valid UTF-8"},
+      {"{\"t\": 0, \"\xE3\x81\": 1}", "r.jsonl:1: the line is not valid UTF-8"},
   };
   for (const Case& c : cases) {
     Replay replay;
