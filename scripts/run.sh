@@ -1,6 +1,5 @@
 #!/bin/sh
 # Installs what is needed, builds the release program and starts it.
-# Until the desktop program exists this runs the simulation of the example replay.
 set -eu
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
