@@ -29,35 +29,34 @@ bool ParseInt(std::string_view text, bool allowSign, std::int32_t& value) {
   return result.ec == std::errc() && result.ptr == text.data() + text.size();
 }
 
+// Two integers around the first of `separators`; the outputs change only on success.
+bool ParsePair(std::string_view text, std::string_view separators, bool allowSign,
+               std::int32_t& first, std::int32_t& second) {
+  const std::size_t at = text.find_first_of(separators);
+  if (at == std::string_view::npos) return false;
+  std::int32_t a = 0;
+  std::int32_t b = 0;
+  if (!ParseInt(text.substr(0, at), allowSign, a) || !ParseInt(text.substr(at + 1), allowSign, b)) {
+    return false;
+  }
+  first = a;
+  second = b;
+  return true;
+}
+
 }  // namespace
 
 bool ParseScreenSize(const std::string& text, std::int32_t& width, std::int32_t& height) {
-  const std::size_t x = text.find_first_of("xX");
-  if (x == std::string::npos) return false;
   std::int32_t w = 0;
   std::int32_t h = 0;
-  const std::string_view view(text);
-  if (!ParseInt(view.substr(0, x), false, w) || !ParseInt(view.substr(x + 1), false, h)) {
-    return false;
-  }
-  if (w <= 0 || h <= 0) return false;
+  if (!ParsePair(text, "xX", false, w, h) || w <= 0 || h <= 0) return false;
   width = w;
   height = h;
   return true;
 }
 
 bool ParseCursorPos(const std::string& text, std::int32_t& x, std::int32_t& y) {
-  const std::size_t comma = text.find(',');
-  if (comma == std::string::npos) return false;
-  std::int32_t px = 0;
-  std::int32_t py = 0;
-  const std::string_view view(text);
-  if (!ParseInt(view.substr(0, comma), true, px) || !ParseInt(view.substr(comma + 1), true, py)) {
-    return false;
-  }
-  x = px;
-  y = py;
-  return true;
+  return ParsePair(text, ",", true, x, y);
 }
 
 int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream& err) {
