@@ -33,10 +33,19 @@ bool X11TestClient::Open() {
                PointerMotionMask | ButtonPressMask | ButtonReleaseMask | KeyPressMask |
                    KeyReleaseMask | StructureNotifyMask | PropertyChangeMask | FocusChangeMask);
   XSelectInput(display_, root_, PropertyChangeMask);
-  XMapWindow(display_, window_);
   // Managed means reparented into a frame, then mapped. A window manager that is still
-  // starting may first leave the window unmanaged and take it over afterwards.
-  if (!WaitFor([](const XEvent& e) { return e.type == ReparentNotify; })) return false;
+  // starting may map the window unmanaged, or drop its map request: then map it again.
+  bool managed = false;
+  for (int attempt = 0; attempt < 10 && !managed; ++attempt) {
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display_, window_, &attributes);
+    if (attributes.map_state != IsUnmapped) XUnmapWindow(display_, window_);
+    XMapWindow(display_, window_);
+    managed = WaitFor([](const XEvent& e) { return e.type == ReparentNotify; },
+                      std::chrono::milliseconds(500))
+                  .has_value();
+  }
+  if (!managed) return false;
   if (!WaitFor([](const XEvent& e) { return e.type == MapNotify; })) return false;
   // Ask for the focus (a window manager that has just started may not give it to a new
   // window by itself) and wait until the window manager says it is given.
@@ -79,8 +88,9 @@ std::optional<XEvent> X11TestClient::NextEvent(Clock::duration timeout) {
   }
 }
 
-std::optional<XEvent> X11TestClient::WaitFor(const std::function<bool(const XEvent&)>& match) {
-  const auto deadline = Clock::now() + kEventTimeout;
+std::optional<XEvent> X11TestClient::WaitFor(const std::function<bool(const XEvent&)>& match,
+                                             Clock::duration timeout) {
+  const auto deadline = Clock::now() + timeout;
   while (Clock::now() < deadline) {
     auto e = NextEvent(deadline - Clock::now());
     if (!e) break;

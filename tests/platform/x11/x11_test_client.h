@@ -30,7 +30,8 @@ class X11TestClient {
   // The next event within the timeout.
   std::optional<XEvent> NextEvent(std::chrono::steady_clock::duration timeout = kEventTimeout);
   // The first event that matches, skipping the others, within the timeout.
-  std::optional<XEvent> WaitFor(const std::function<bool(const XEvent&)>& match);
+  std::optional<XEvent> WaitFor(const std::function<bool(const XEvent&)>& match,
+                                std::chrono::steady_clock::duration timeout = kEventTimeout);
   // The next key or button event, skipping motion and everything else.
   std::optional<XEvent> NextInput();
   // Drops what has arrived so far.
