@@ -69,7 +69,7 @@ if [ $wm -eq 1 ]; then
   pids="$! $pids"
   i=0
   while [ $i -lt 100 ]; do
-    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window; then break; fi
+    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then break; fi
     sleep 0.05
     i=$((i + 1))
   done
