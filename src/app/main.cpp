@@ -1,6 +1,7 @@
 // quillaro: the tray program, and the command-line modes that need no display.
 #include <QApplication>
 #include <QMessageBox>
+#include <QScreen>
 #include <QStringList>
 #include <filesystem>
 #include <iostream>
@@ -58,6 +59,12 @@ int RunDesktop(int& argc, char** argv, const std::filesystem::path& settingsDir,
   request.kind = output;
   request.traceOut = &std::cout;
   request.clock = clock.get();
+  // Sinks that cannot ask a display server (uinput) take the primary screen's size here.
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QSize size = screen->geometry().size() * screen->devicePixelRatio();
+    request.screenWidth = size.width();
+    request.screenHeight = size.height();
+  }
   std::optional<OutputBundle> bundle = CreateOutput(request, outputError);
   if (!bundle) {
     std::cerr << outputError.str();
