@@ -83,7 +83,7 @@ std::string SetupFailureMessage(const std::string& path, const char* step, int e
 
 }  // namespace
 
-UinputDevice::Result UinputDevice::Create(const DeviceSpec& spec, const std::string& path,
+UinputDevice::Result UinputDevice::Create(const DeviceDescription& device, const std::string& path,
                                           UinputSystem& system) {
   const int fd = system.Open(path);
   if (fd < 0) {
@@ -100,34 +100,34 @@ UinputDevice::Result UinputDevice::Create(const DeviceSpec& spec, const std::str
     return system.Ioctl(fd, request, static_cast<std::uintptr_t>(value)) == 0;
   };
 
-  if (!spec.keys.empty()) {
+  if (!device.keys.empty()) {
     if (!set(UI_SET_EVBIT, EV_KEY)) return fail("UI_SET_EVBIT");
-    for (int code : spec.keys) {
+    for (int code : device.keys) {
       if (!set(UI_SET_KEYBIT, code)) return fail("UI_SET_KEYBIT");
     }
   }
-  if (!spec.rels.empty()) {
+  if (!device.rels.empty()) {
     if (!set(UI_SET_EVBIT, EV_REL)) return fail("UI_SET_EVBIT");
-    for (int code : spec.rels) {
+    for (int code : device.rels) {
       if (!set(UI_SET_RELBIT, code)) return fail("UI_SET_RELBIT");
     }
   }
-  if (!spec.abs.empty()) {
+  if (!device.abs.empty()) {
     if (!set(UI_SET_EVBIT, EV_ABS)) return fail("UI_SET_EVBIT");
-    for (const AbsAxis& axis : spec.abs) {
+    for (const AbsAxis& axis : device.abs) {
       if (!set(UI_SET_ABSBIT, axis.code)) return fail("UI_SET_ABSBIT");
     }
   }
-  for (int prop : spec.props) {
+  for (int prop : device.props) {
     if (!set(UI_SET_PROPBIT, prop)) return fail("UI_SET_PROPBIT");
   }
 
-  const input_id id{spec.bustype, spec.vendor, spec.product, spec.version};
+  const input_id id{device.bustype, device.vendor, device.product, device.version};
   uinput_setup setup{};
   setup.id = id;
-  std::strncpy(setup.name, spec.name.c_str(), UINPUT_MAX_NAME_SIZE - 1);
+  std::strncpy(setup.name, device.name.c_str(), UINPUT_MAX_NAME_SIZE - 1);
   if (system.Ioctl(fd, UI_DEV_SETUP, reinterpret_cast<std::uintptr_t>(&setup)) == 0) {
-    for (const AbsAxis& axis : spec.abs) {
+    for (const AbsAxis& axis : device.abs) {
       uinput_abs_setup abs{};
       abs.code = static_cast<__u16>(axis.code);
       abs.absinfo.minimum = axis.minimum;
@@ -140,8 +140,8 @@ UinputDevice::Result UinputDevice::Create(const DeviceSpec& spec, const std::str
     // Kernels before 4.5 take the whole setup as one record written to the node.
     uinput_user_dev legacy{};
     legacy.id = id;
-    std::strncpy(legacy.name, spec.name.c_str(), UINPUT_MAX_NAME_SIZE - 1);
-    for (const AbsAxis& axis : spec.abs) {
+    std::strncpy(legacy.name, device.name.c_str(), UINPUT_MAX_NAME_SIZE - 1);
+    for (const AbsAxis& axis : device.abs) {
       if (axis.code < 0 || axis.code >= ABS_CNT) continue;
       legacy.absmin[axis.code] = axis.minimum;
       legacy.absmax[axis.code] = axis.maximum;

@@ -24,7 +24,7 @@ struct AbsAxis {
 };
 
 // What a virtual device declares. Codes are the kernel's input codes.
-struct DeviceSpec {
+struct DeviceDescription {
   std::string name;
   std::uint16_t bustype = 0;
   std::uint16_t vendor = 0;
@@ -67,11 +67,12 @@ class UinputDevice {
     std::string error;                     // why, and the fix; empty on success
   };
 
-  // Opens `path`, declares `spec` and creates the device. Uses UI_DEV_SETUP and
+  // Opens `path`, declares `device` and creates the device. Uses UI_DEV_SETUP and
   // UI_ABS_SETUP (Linux 4.5 and later) and falls back to writing the older setup record
   // where the kernel does not know them. On failure nothing has been written to `path`
   // except, on kernels without UI_DEV_SETUP, the setup record itself.
-  static Result Create(const DeviceSpec& spec, const std::string& path, UinputSystem& system);
+  static Result Create(const DeviceDescription& device, const std::string& path,
+                       UinputSystem& system);
 
   ~UinputDevice();
   UinputDevice(const UinputDevice&) = delete;

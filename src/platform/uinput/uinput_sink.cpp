@@ -69,48 +69,49 @@ WindowShortcuts ShortcutsForDesktop(std::string_view xdgCurrentDesktop) {
   return WindowShortcuts::kGnome;
 }
 
-DeviceSpec RelativeDeviceSpec() {
-  DeviceSpec spec;
-  spec.name = "Quillaro virtual pointer and keyboard";
-  spec.bustype = BUS_VIRTUAL;
-  spec.vendor = kVendor;
-  spec.product = kRelativeProduct;
-  spec.version = 1;
+DeviceDescription RelativeDeviceDescription() {
+  DeviceDescription device;
+  device.name = "Quillaro virtual pointer and keyboard";
+  device.bustype = BUS_VIRTUAL;
+  device.vendor = kVendor;
+  device.product = kRelativeProduct;
+  device.version = 1;
   const auto codes = keymap::AllLinuxCodes();
-  spec.keys.assign(codes.begin(), codes.end());
+  device.keys.assign(codes.begin(), codes.end());
   for (WindowShortcuts desktop : {WindowShortcuts::kGnome, WindowShortcuts::kKde}) {
     for (WindowCommand command : kAllCommands) {
       const Shortcut s = ShortcutFor(command, desktop);
-      spec.keys.push_back(s.modifier);
-      spec.keys.push_back(s.key);
+      device.keys.push_back(s.modifier);
+      device.keys.push_back(s.key);
     }
   }
-  spec.keys.push_back(KEY_PAGEUP);
-  spec.keys.push_back(KEY_PAGEDOWN);
-  spec.keys.push_back(BTN_LEFT);
-  spec.keys.push_back(BTN_RIGHT);
-  spec.keys.push_back(BTN_MIDDLE);
-  std::sort(spec.keys.begin(), spec.keys.end());
-  spec.keys.erase(std::unique(spec.keys.begin(), spec.keys.end()), spec.keys.end());
-  spec.rels = {REL_X, REL_Y, REL_WHEEL, REL_WHEEL_HI_RES};
-  return spec;
+  device.keys.push_back(KEY_PAGEUP);
+  device.keys.push_back(KEY_PAGEDOWN);
+  device.keys.push_back(BTN_LEFT);
+  device.keys.push_back(BTN_RIGHT);
+  device.keys.push_back(BTN_MIDDLE);
+  std::sort(device.keys.begin(), device.keys.end());
+  device.keys.erase(std::unique(device.keys.begin(), device.keys.end()), device.keys.end());
+  device.rels = {REL_X, REL_Y, REL_WHEEL, REL_WHEEL_HI_RES};
+  return device;
 }
 
 // Absolute X/Y with the mouse buttons and no pen, touch or direct-input bits is the form
 // udev classifies as an absolute mouse (as virtual machines' tablets are), so libinput and
 // the compositors map it onto the screen as a pointer. It never sends its buttons; clicks
 // go through the relative device.
-DeviceSpec AbsoluteDeviceSpec(std::int32_t screenWidth, std::int32_t screenHeight) {
-  DeviceSpec spec;
-  spec.name = "Quillaro virtual absolute pointer";
-  spec.bustype = BUS_VIRTUAL;
-  spec.vendor = kVendor;
-  spec.product = kAbsoluteProduct;
-  spec.version = 1;
-  spec.keys = {BTN_LEFT, BTN_RIGHT, BTN_MIDDLE};
-  spec.abs = {{ABS_X, 0, std::max(screenWidth, 1) - 1}, {ABS_Y, 0, std::max(screenHeight, 1) - 1}};
-  spec.props = {INPUT_PROP_POINTER};
-  return spec;
+DeviceDescription AbsoluteDeviceDescription(std::int32_t screenWidth, std::int32_t screenHeight) {
+  DeviceDescription device;
+  device.name = "Quillaro virtual absolute pointer";
+  device.bustype = BUS_VIRTUAL;
+  device.vendor = kVendor;
+  device.product = kAbsoluteProduct;
+  device.version = 1;
+  device.keys = {BTN_LEFT, BTN_RIGHT, BTN_MIDDLE};
+  device.abs = {{ABS_X, 0, std::max(screenWidth, 1) - 1},
+                {ABS_Y, 0, std::max(screenHeight, 1) - 1}};
+  device.props = {INPUT_PROP_POINTER};
+  return device;
 }
 
 UinputOutputSink::UinputOutputSink(int relativeFd, int absoluteFd, const UinputSinkOptions& options)
@@ -133,13 +134,14 @@ UinputOutputSink::~UinputOutputSink() = default;
 std::unique_ptr<UinputOutputSink> UinputOutputSink::Create(const UinputSinkOptions& options,
                                                            std::string& error,
                                                            UinputSystem& system) {
-  auto relative = UinputDevice::Create(RelativeDeviceSpec(), options.devicePath, system);
+  auto relative = UinputDevice::Create(RelativeDeviceDescription(), options.devicePath, system);
   if (!relative.device) {
     error = relative.error;
     return nullptr;
   }
-  auto absolute = UinputDevice::Create(
-      AbsoluteDeviceSpec(options.screenWidth, options.screenHeight), options.devicePath, system);
+  auto absolute =
+      UinputDevice::Create(AbsoluteDeviceDescription(options.screenWidth, options.screenHeight),
+                           options.devicePath, system);
   if (!absolute.device) {
     error = absolute.error;
     return nullptr;

@@ -47,8 +47,8 @@ struct UinputSinkOptions {
 };
 
 // What the two virtual devices declare.
-DeviceSpec RelativeDeviceSpec();
-DeviceSpec AbsoluteDeviceSpec(std::int32_t screenWidth, std::int32_t screenHeight);
+DeviceDescription RelativeDeviceDescription();
+DeviceDescription AbsoluteDeviceDescription(std::int32_t screenWidth, std::int32_t screenHeight);
 
 class UinputOutputSink final : public OutputSink {
  public:
