@@ -2,6 +2,7 @@
 // names in code page 932 (Shift-JIS); those are recognised by not being valid UTF-8.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -9,6 +10,9 @@ namespace quillaro {
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
 bool IsValidUtf8(std::string_view text);
+
+// Appends one code point (at most U+10FFFF) encoded as UTF-8.
+void AppendUtf8(std::string& out, std::uint32_t cp);
 
 // Decodes code page 932 to UTF-8. A byte or byte pair with no character becomes U+FFFD.
 std::string DecodeCp932(std::string_view text);
