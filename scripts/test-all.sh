@@ -19,13 +19,21 @@ export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/tests/support/lsan.supp:p
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}"
 
+passed=0
+skipped=0
 for stage in $stages; do
   echo "=== $stage ==="
   case "$stage" in
     debug|asan|tsan)
       cmake --preset "$stage" >/dev/null
       cmake --build --preset "$stage" -j "$jobs"
-      ctest --preset "$stage" -j "$jobs"
+      log="build/$stage/ctest.log"
+      status=0
+      ctest --preset "$stage" -j "$jobs" >"$log" 2>&1 || status=$?
+      cat "$log"
+      [ "$status" -eq 0 ] || exit "$status"
+      passed=$((passed + $(grep -c 'Test *#[0-9]*:.* Passed' "$log" || true)))
+      skipped=$((skipped + $(grep -c 'Test *#[0-9]*:.*Skipped' "$log" || true)))
       ;;
     fuzz)
       cmake --preset fuzz >/dev/null
@@ -40,7 +48,8 @@ for stage in $stages; do
         "$target" -max_total_time=20 -timeout=5 -print_final_stats=0 "$work" >"build/fuzz/$name.log" 2>&1 || {
           tail -40 "build/fuzz/$name.log"; rm -rf "$work"; exit 1; }
         rm -rf "$work"
-        echo "1 passed, 0 failed: fuzz $name"
+        echo "fuzz $name: no findings"
+        passed=$((passed + 1))
       done
       ;;
     *)
@@ -49,4 +58,5 @@ for stage in $stages; do
       ;;
   esac
 done
-echo "test-all: every stage passed"
+echo "test-all: every stage passed ($stages)"
+echo "test-all: $passed passed, 0 failed, $skipped skipped"
