@@ -2,8 +2,8 @@
 # Runs a command on a private X server: with-xvfb.sh [--wm] [--tray] [--size WxH] -- CMD...
 #   --wm    start openbox (an EWMH window manager) first
 #   --tray  start trayer (a notification-area host) first; implies --wm
-# Xvfb runs with -noreset, so its keymap survives the last client leaving. The display is
-# the first free one from :90 on. Everything started here is stopped on the way out; the
+# Xvfb runs with -noreset, so its keymap survives the last client leaving, on a display
+# it chooses itself. Everything started here is stopped on the way out; the
 # exit status is the command's.
 set -u
 
@@ -33,29 +33,24 @@ cleanup() {
 }
 trap cleanup EXIT INT TERM
 
-n=90
-while [ $n -lt 400 ]; do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-    Xvfb ":$n" -screen 0 "${size}x24" -noreset -nolisten tcp >/dev/null 2>&1 &
-    xpid=$!
-    i=0
-    while [ $i -lt 100 ]; do
-      if DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then break; fi
-      if ! kill -0 "$xpid" 2>/dev/null; then break; fi
-      sleep 0.05
-      i=$((i + 1))
-    done
-    if kill -0 "$xpid" 2>/dev/null && DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
-      pids="$xpid"
-      break
-    fi
-    kill "$xpid" 2>/dev/null
-    wait "$xpid" 2>/dev/null
-  fi
-  n=$((n + 1))
+# Xvfb picks a free display itself (-displayfd), so parallel runs never share one.
+dfile=$(mktemp)
+Xvfb -displayfd 5 -screen 0 "${size}x24" -noreset -nolisten tcp 5>"$dfile" >/dev/null 2>&1 &
+xpid=$!
+pids="$xpid"
+n=""
+i=0
+while [ $i -lt 200 ]; do
+  if ! kill -0 "$xpid" 2>/dev/null; then break; fi
+  n=$(tr -cd '0-9' <"$dfile")
+  if [ -n "$n" ] && DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then break; fi
+  n=""
+  sleep 0.05
+  i=$((i + 1))
 done
+rm -f "$dfile"
 
-if [ -z "$pids" ]; then
+if [ -z "$n" ]; then
   echo "with-xvfb.sh: could not start Xvfb" >&2
   exit 2
 fi
