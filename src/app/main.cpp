@@ -61,9 +61,8 @@ int RunDesktop(int& argc, char** argv, const std::filesystem::path& settingsDir,
   request.clock = clock.get();
   // Sinks that cannot ask a display server (uinput) take the primary screen's size here.
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    const QSize size = screen->geometry().size() * screen->devicePixelRatio();
-    request.screenWidth = size.width();
-    request.screenHeight = size.height();
+    request.screenWidth = screen->size().width();
+    request.screenHeight = screen->size().height();
   }
   std::optional<OutputBundle> bundle = CreateOutput(request, outputError);
   if (!bundle) {

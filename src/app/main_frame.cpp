@@ -50,9 +50,7 @@ CMainFrame::CMainFrame(const std::filesystem::path& settingsDir, EngineParts par
       g_nScreenHeight = screen->size().height();
     }
   }
-  storage_.SerializeAppVersion(false);
-  storage_.LoadLastFavourite();
-  storage_.SerializeStickOption(false);
+  storage_.LoadAtStartUp();
 
   engine_ =
       std::make_unique<Engine>(settings_, *parts_.controller, *parts_.sink, *parts_.clock, this);

@@ -66,10 +66,6 @@ void OutputActions::GetAbsoluteCursorPos(std::int32_t& x, std::int32_t& y) {
 
 void OutputActions::MouseButtonAction(EButtonEdge edge, const CPadButton& button,
                                       HeldOutput& held) {
-  if (edge == EDGE_RELEASE) {
-    ReleaseHeld(held);
-    return;
-  }
   if (edge != EDGE_PRESS) return;
   SinkMouseButton which;
   switch (button.m_eMouseButton) {
@@ -103,10 +99,6 @@ void OutputActions::MouseButtonAction(EButtonEdge edge, const CPadButton& button
 }
 
 void OutputActions::KeyboardAction(EButtonEdge edge, const CPadButton& button, HeldOutput& held) {
-  if (edge == EDGE_RELEASE) {
-    ReleaseHeld(held);
-    return;
-  }
   if (edge != EDGE_PRESS) return;
   const auto vk = static_cast<std::uint8_t>(button.m_nKeyboardVKey & 0xFF);
   const auto scan = static_cast<std::uint8_t>((button.m_nKeyboardLParam >> 16) & 0xFF);

@@ -46,6 +46,8 @@ class OutputActions {
   // type is now. `edge` is never EDGE_NONE.
   void Dispatch(EButtonEdge edge, const CPadButton& button, HeldOutput& held);
 
+  // Presses only (a release goes through Dispatch): the output goes down and is recorded in
+  // `held`.
   void MouseButtonAction(EButtonEdge edge, const CPadButton& button, HeldOutput& held);
   void KeyboardAction(EButtonEdge edge, const CPadButton& button, HeldOutput& held);
   void FunctionAction(EButtonEdge edge, const CPadButton& button);

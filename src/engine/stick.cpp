@@ -151,9 +151,10 @@ void StickHandler::MoveAnalogAbsolute(const DIJOYSTATE2& state, const CStickOpti
 
 void StickHandler::PressArrowKeys(const DIJOYSTATE2& state) {
   const std::array<bool, kArrowCount> active{
-      state.lX<-kDigitalThreshold, state.lY<-kDigitalThreshold, state.lX> kDigitalThreshold,
-               state.lY>
-          kDigitalThreshold,
+      (state.lX < -kDigitalThreshold),
+      (state.lY < -kDigitalThreshold),
+      (state.lX > kDigitalThreshold),
+      (state.lY > kDigitalThreshold),
   };
   for (std::size_t i = 0; i < kArrowCount; ++i) {
     if (active[i] != g_bArrowDown[i]) sink_.Key(kArrowKeys[i].vk, kArrowKeys[i].scan, active[i]);

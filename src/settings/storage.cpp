@@ -207,6 +207,12 @@ void Storage::LoadLastFavourite() {
   if (!SerializeFavourite(false)) CreateNewFavourite();
 }
 
+void Storage::LoadAtStartUp() {
+  SerializeAppVersion(false);
+  LoadLastFavourite();
+  SerializeStickOption(false);
+}
+
 void Storage::SaveFavouriteAs(const std::string& name) {
   SetCurrentFavourite(name);
   SerializeFavourite(true);

@@ -56,6 +56,9 @@ class Storage {
   std::string MakeUniqueFavouriteName() const;
   void CreateNewFavourite();
   void LoadLastFavourite();
+  // Everything a start reads, in start-up order: the version marker, the last favourite
+  // (a new one when its file is missing), the stick options.
+  void LoadAtStartUp();
   void SaveFavouriteAs(const std::string& name);
   void DeleteFavouriteFile(const std::string& name);
   // Whether the favourite's file exists (the name dialog's and the copy/rename test).

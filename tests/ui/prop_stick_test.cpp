@@ -7,12 +7,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
-#include <QStyleOptionSlider>
 #include <QtTest>
 
 #include "engine/clock.h"
 #include "engine/engine.h"
 #include "support/screenshot.h"
+#include "support/slider_input.h"
 #include "support/ui_fixture.h"
 #include "ui/dlg_analog_absolute.h"
 #include "ui/dlg_analog_relative.h"
@@ -69,30 +69,10 @@ QSlider* Slider(TemplateDialog* dialog, int id) {
   return dialog->ControlAs<QSlider>(id);
 }
 
-QPoint HandleCentre(QSlider* slider) {
-  QStyleOptionSlider opt;
-  opt.initFrom(slider);
-  opt.orientation = slider->orientation();
-  opt.state |= QStyle::State_Horizontal;
-  opt.minimum = slider->minimum();
-  opt.maximum = slider->maximum();
-  opt.tickPosition = slider->tickPosition();
-  opt.tickInterval = slider->tickInterval();
-  opt.sliderPosition = slider->sliderPosition();
-  opt.sliderValue = slider->value();
-  opt.singleStep = slider->singleStep();
-  opt.pageStep = slider->pageStep();
-  return slider->style()
-      ->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, slider)
-      .center();
-}
-
 // A click on the handle, which leaves the position where it is.
 void ReleaseAt(QSlider* slider, int position) {
   slider->setValue(position);
-  const QPoint at = HandleCentre(slider);
-  QTest::mousePress(slider, Qt::LeftButton, {}, at);
-  QTest::mouseRelease(slider, Qt::LeftButton, {}, at);
+  ClickSliderHandle(slider);
 }
 
 QList<int> Positions(TemplateDialog* dialog, std::initializer_list<int> ids) {
@@ -224,7 +204,7 @@ class PropStickTest : public QObject {
       QTest::keyClick(normal, Qt::Key_Right);
       afterKey = f.settings.StickOption();
       // Right of the handle: one page (1) up on the press, stored on the release.
-      const QPoint groove(normal->width() - 3, HandleCentre(normal).y());
+      const QPoint groove(normal->width() - 3, SliderHandleCentre(normal).y());
       QTest::mousePress(normal, Qt::LeftButton, {}, groove);
       QTest::mouseRelease(normal, Qt::LeftButton, {}, groove);
       afterGroove = f.settings.StickOption();

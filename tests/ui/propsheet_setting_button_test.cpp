@@ -8,8 +8,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
-#include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
@@ -18,6 +16,7 @@
 
 #include "settings/records.h"
 #include "support/screenshot.h"
+#include "support/slider_input.h"
 #include "ui/prop_assign.h"
 #include "ui/prop_rapid.h"
 #include "ui/propsheet_setting_button.h"
@@ -76,24 +75,7 @@ class Sheet {
   }
 
   // Clicks on the slider's handle without moving it: the press and the release.
-  void ReleaseSlider(int id) const {
-    auto* slider = Rapid()->ControlAs<QSlider>(id);
-    QStyleOptionSlider option;
-    option.initFrom(slider);
-    option.orientation = slider->orientation();
-    option.minimum = slider->minimum();
-    option.maximum = slider->maximum();
-    option.sliderPosition = slider->sliderPosition();
-    option.sliderValue = slider->value();
-    option.tickPosition = slider->tickPosition();
-    option.subControls = QStyle::SC_All;
-    const QPoint handle =
-        slider->style()
-            ->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider)
-            .center();
-    QTest::mousePress(slider, Qt::LeftButton, Qt::NoModifier, handle);
-    QTest::mouseRelease(slider, Qt::LeftButton, Qt::NoModifier, handle);
-  }
+  void ReleaseSlider(int id) const { ClickSliderHandle(Rapid()->ControlAs<QSlider>(id)); }
 
   QLineEdit* KeyBox() const { return Assign()->ControlAs<QLineEdit>(CPropAssign::kEditKey); }
   bool FocusKeyBox() const {

@@ -94,9 +94,7 @@ int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream&
   // The settings as the program's start-up loads them.
   SettingsStore settings;
   Storage storage(settings, options.settingsDir);
-  storage.SerializeAppVersion(false);
-  storage.LoadLastFavourite();
-  storage.SerializeStickOption(false);
+  storage.LoadAtStartUp();
 
   ManualClock clock(0);
   TraceSink sink(out, clock, width, height, start, /*flushEveryTick=*/false);

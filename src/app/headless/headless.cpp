@@ -166,9 +166,7 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
   // The settings as the program loads them at start-up.
   SettingsStore settings;
   Storage storage(settings, options.settingsDir.empty() ? "." : options.settingsDir);
-  storage.SerializeAppVersion(false);
-  storage.LoadLastFavourite();
-  storage.SerializeStickOption(false);
+  storage.LoadAtStartUp();
 
   SteadyClock clock;
   OutputRequest request;

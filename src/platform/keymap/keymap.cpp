@@ -206,6 +206,27 @@ std::optional<VirtualKey> FromLinuxCode(int linuxCode) {
   return std::nullopt;
 }
 
+std::optional<Chord> EditCommandShortcut(WindowCommand command) {
+  constexpr std::uint8_t kVkControl = 0x11;
+  switch (command) {
+    case WindowCommand::kCut:
+      return Chord{kVkControl, 'X'};
+    case WindowCommand::kCopy:
+      return Chord{kVkControl, 'C'};
+    case WindowCommand::kPaste:
+      return Chord{kVkControl, 'V'};
+    case WindowCommand::kUndo:
+      return Chord{kVkControl, 'Z'};
+    case WindowCommand::kRedo:
+      return Chord{kVkControl, 'Y'};
+    case WindowCommand::kClose:
+    case WindowCommand::kMinimize:
+    case WindowCommand::kMaximize:
+      break;
+  }
+  return std::nullopt;
+}
+
 std::span<const int> AllLinuxCodes() {
   static const std::vector<int> codes = BuildAllCodes();
   return codes;

@@ -13,6 +13,8 @@
 #include <optional>
 #include <span>
 
+#include "engine/output_sink.h"
+
 namespace quillaro::keymap {
 
 struct PhysicalKey {
@@ -39,6 +41,15 @@ std::optional<VirtualKey> FromLinuxCode(int linuxCode);
 // Every Linux code that FromVirtualKey can return, ascending, without repeats
 // (a virtual keyboard device declares exactly these).
 std::span<const int> AllLinuxCodes();
+
+// The standard shortcut of an edit command (Ctrl+X, Ctrl+C, Ctrl+V, Ctrl+Z, Ctrl+Y) as
+// virtual keys: the modifier, then the key. nullopt for the window commands, whose form
+// depends on the output.
+struct Chord {
+  std::uint8_t modifierVk = 0;
+  std::uint8_t vk = 0;
+};
+std::optional<Chord> EditCommandShortcut(WindowCommand command);
 
 // X11 key code of a Linux input code, and back.
 constexpr int XKeycodeFromLinux(int linuxCode) {

@@ -16,19 +16,23 @@ struct Shortcut {
   int key;
 };
 
+int LinuxCode(std::uint8_t vk) {
+  const auto key = keymap::FromVirtualKey(vk);
+  return key ? key->linuxCode : 0;
+}
+
 Shortcut ShortcutFor(WindowCommand command, WindowShortcuts desktop) {
+  if (const auto chord = keymap::EditCommandShortcut(command)) {
+    return {LinuxCode(chord->modifierVk), LinuxCode(chord->vk)};
+  }
   const bool kde = desktop == WindowShortcuts::kKde;
   switch (command) {
     case WindowCommand::kCut:
-      return {KEY_LEFTCTRL, KEY_X};
     case WindowCommand::kCopy:
-      return {KEY_LEFTCTRL, KEY_C};
     case WindowCommand::kPaste:
-      return {KEY_LEFTCTRL, KEY_V};
     case WindowCommand::kUndo:
-      return {KEY_LEFTCTRL, KEY_Z};
     case WindowCommand::kRedo:
-      return {KEY_LEFTCTRL, KEY_Y};
+      break;
     case WindowCommand::kClose:
       return {KEY_LEFTALT, KEY_F4};
     case WindowCommand::kMinimize:

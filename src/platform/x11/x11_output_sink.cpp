@@ -17,7 +17,6 @@ namespace quillaro {
 
 namespace {
 
-constexpr std::uint8_t kVkControl = 0x11;
 constexpr std::uint8_t kVkPageUp = 0x21;
 constexpr std::uint8_t kVkPageDown = 0x22;
 constexpr long kNetWmStateAdd = 1;
@@ -212,21 +211,8 @@ void X11OutputSink::VScroll(bool pageDown, std::int32_t, std::int32_t) {
 }
 
 void X11OutputSink::Command(WindowCommand command) {
-  switch (command) {
-    case WindowCommand::kCut:
-      return impl_->Shortcut(kVkControl, 'X');
-    case WindowCommand::kCopy:
-      return impl_->Shortcut(kVkControl, 'C');
-    case WindowCommand::kPaste:
-      return impl_->Shortcut(kVkControl, 'V');
-    case WindowCommand::kUndo:
-      return impl_->Shortcut(kVkControl, 'Z');
-    case WindowCommand::kRedo:
-      return impl_->Shortcut(kVkControl, 'Y');
-    case WindowCommand::kClose:
-    case WindowCommand::kMinimize:
-    case WindowCommand::kMaximize:
-      break;
+  if (const auto chord = keymap::EditCommandShortcut(command)) {
+    return impl_->Shortcut(chord->modifierVk, chord->vk);
   }
   const Window active = impl_->ActiveWindow();
   if (active == 0) return;
