@@ -1,15 +1,20 @@
 #!/bin/sh
-# Installs what is needed, then builds and runs every test: the debug build, the
-# ASan+UBSan build, the ThreadSanitizer build (core and backends) and a short run of each
-# fuzz target on its seed corpus. Stops at the first failure with a non-zero status.
-#   QUILLARO_STAGES  which stages to run (default: "debug asan tsan fuzz")
+# Installs what is needed, then builds and runs every test. Stops at the first failure
+# with a non-zero status. The stages:
+#   format   clang-format --dry-run -Werror over every C++ file of the tree
+#   debug    the debug build (GCC)
+#   release  Release (-O3, GCC) with the hardening flags of dpkg-buildflags, as packaged
+#   clang    the debug build with clang
+#   asan     ASan+UBSan; tsan: ThreadSanitizer (core and backends)
+#   fuzz     a short run of each fuzz target on its seed corpus
+#   QUILLARO_STAGES  which stages to run (default: all of the above, in that order)
 #   QUILLARO_JOBS    parallel build jobs (default: number of cores)
 set -eu
 
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 
-stages="${QUILLARO_STAGES:-debug asan tsan fuzz}"
+stages="${QUILLARO_STAGES:-format debug release clang asan tsan fuzz}"
 jobs="${QUILLARO_JOBS:-$(nproc)}"
 # Tests that run a desktop start their own X server; none may reach the user's.
 unset DISPLAY WAYLAND_DISPLAY || true
@@ -19,21 +24,61 @@ export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/tests/support/lsan.supp:p
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}"
 
+# The flags a Debian package is built with, all hardening on; the optimisation is the
+# build type's (-O3) and the debug information is left out, as the package is stripped.
+buildflag() {
+  DEB_BUILD_MAINT_OPTIONS=hardening=+all DEB_CXXFLAGS_MAINT_STRIP="-g -O2" \
+    dpkg-buildflags --get "$1"
+}
+
+# Configures and builds a preset; the release preset gets the packaging flags.
+build_preset() {
+  if [ "$1" = release-tests ]; then
+    cmake --preset "$1" -DCMAKE_CXX_FLAGS="$(buildflag CPPFLAGS) $(buildflag CXXFLAGS)" \
+      -DCMAKE_EXE_LINKER_FLAGS="$(buildflag LDFLAGS)" \
+      -DCMAKE_SHARED_LINKER_FLAGS="$(buildflag LDFLAGS)" >/dev/null
+  else
+    cmake --preset "$1" >/dev/null
+  fi
+  cmake --build --preset "$1" -j "$jobs"
+}
+
+# Runs a preset's tests and adds them to the totals.
+test_preset() {
+  log="build/$1/ctest.log"
+  status=0
+  ctest --preset "$1" -j "$jobs" >"$log" 2>&1 || status=$?
+  cat "$log"
+  [ "$status" -eq 0 ] || exit "$status"
+  passed=$((passed + $(grep -c 'Test *#[0-9]*:.* Passed' "$log" || true)))
+  skipped=$((skipped + $(grep -c 'Test *#[0-9]*:.*Skipped' "$log" || true)))
+}
+
 passed=0
 skipped=0
 for stage in $stages; do
   echo "=== $stage ==="
+  start=$(date +%s)
   case "$stage" in
-    debug|asan|tsan)
-      cmake --preset "$stage" >/dev/null
-      cmake --build --preset "$stage" -j "$jobs"
-      log="build/$stage/ctest.log"
-      status=0
-      ctest --preset "$stage" -j "$jobs" >"$log" 2>&1 || status=$?
-      cat "$log"
-      [ "$status" -eq 0 ] || exit "$status"
-      passed=$((passed + $(grep -c 'Test *#[0-9]*:.* Passed' "$log" || true)))
-      skipped=$((skipped + $(grep -c 'Test *#[0-9]*:.*Skipped' "$log" || true)))
+    format)
+      # Every C++ file under version control (or, outside a git checkout, of the tree).
+      if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+        files=$(git ls-files -- '*.cpp' '*.h')
+      else
+        files=$(find src tests bench fuzz -name '*.cpp' -o -name '*.h')
+      fi
+      # shellcheck disable=SC2086
+      clang-format --dry-run -Werror $files
+      echo "format: $(echo "$files" | wc -l) files as .clang-format wants them"
+      passed=$((passed + 1))
+      ;;
+    debug|asan|tsan|clang)
+      build_preset "$stage"
+      test_preset "$stage"
+      ;;
+    release)
+      build_preset release-tests
+      test_preset release-tests
       ;;
     fuzz)
       cmake --preset fuzz >/dev/null
@@ -57,6 +102,7 @@ for stage in $stages; do
       exit 2
       ;;
   esac
+  echo "=== $stage: $(($(date +%s) - start)) s ==="
 done
 echo "test-all: every stage passed ($stages)"
 echo "test-all: $passed passed, 0 failed, $skipped skipped"

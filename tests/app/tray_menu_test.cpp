@@ -27,7 +27,9 @@ QStringList Describe(const std::vector<TrayMenuItem>& items) {
 
 std::vector<std::string> Names(int count) {
   std::vector<std::string> names;
-  for (int i = 0; i < count; ++i) names.push_back("n" + std::to_string(10 + i));
+  // Appending to the prefix rather than writing "n" + std::to_string(...): at -O3 GCC 12
+  // warns wrongly (-Wrestrict) about the inlined copy of a literal added to a temporary.
+  for (int i = 0; i < count; ++i) names.emplace_back("n").append(std::to_string(10 + i));
   return names;
 }
 
