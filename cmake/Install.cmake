@@ -12,6 +12,9 @@ install(FILES ${PROJECT_SOURCE_DIR}/resources/quillaro.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${PROJECT_SOURCE_DIR}/resources/quillaro-disconnected.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/status)
+# The licence, in the machine-readable form Debian asks of every package.
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/debian/copyright
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quillaro)
 install(FILES ${PROJECT_SOURCE_DIR}/resources/quillaro-autostart.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quillaro/examples)
 install(FILES ${PROJECT_SOURCE_DIR}/resources/quillaro.1
