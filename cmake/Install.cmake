@@ -17,7 +17,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/debian/copyright
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quillaro)
 install(FILES ${PROJECT_SOURCE_DIR}/resources/quillaro-autostart.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quillaro/examples)
-install(FILES ${PROJECT_SOURCE_DIR}/resources/quillaro.1
+install(FILES ${PROJECT_BINARY_DIR}/quillaro.1
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 set(CPACK_PACKAGE_NAME quillaro)

@@ -4,6 +4,8 @@
 #include <QCommandLineParser>
 #include <QFile>
 
+#include "build_info.h"
+
 namespace quillaro {
 
 namespace {
@@ -117,7 +119,7 @@ std::string HelpText() {
 }
 
 std::string VersionText() {
-  return "Quillaro Version 1.0";
+  return kVersionText;
 }
 
 }  // namespace quillaro

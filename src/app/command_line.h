@@ -32,7 +32,7 @@ struct CommandLine {
 CommandLine ParseCommandLine(const QStringList& arguments);
 
 std::string HelpText();
-std::string VersionText();  // "Quillaro Version 1.0"
+std::string VersionText();  // "Quillaro Version " and the project's version
 
 inline constexpr int kExitBadUsage = 2;
 

@@ -16,6 +16,7 @@
 #include "app/settings_dir.h"
 #include "app/signal_bridge.h"
 #include "app/single_instance.h"
+#include "build_info.h"
 #include "engine/clock.h"
 #include "platform/sdl/sdl_controller.h"
 
@@ -39,7 +40,7 @@ int RunDesktop(int& argc, char** argv, const std::filesystem::path& settingsDir,
 
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Quillaro"));
-  QApplication::setApplicationVersion(QStringLiteral("1.0"));
+  QApplication::setApplicationVersion(QString::fromLatin1(kVersion));
   QApplication::setDesktopFileName(QStringLiteral("quillaro"));
   QApplication::setQuitOnLastWindowClosed(false);
   QApplication::setWindowIcon(ConnectedIcon());

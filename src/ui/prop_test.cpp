@@ -1,5 +1,7 @@
 #include "ui/prop_test.h"
 
+#include "build_info.h"
+
 namespace quillaro {
 namespace {
 
@@ -51,7 +53,7 @@ constexpr ControlTemplate kDialog136[] = {
     {kNoId, ControlKind::kStatic, "有効に戻すには画面を切り替えてください。）", 41, 181, 128, 8},
     {kNoId, ControlKind::kGroupBox, "バージョン情報", 7, 211, 206, 52},
     {kNoId, ControlKind::kIcon, "", 23, 231, 20, 20},
-    {kNoId, ControlKind::kStatic, "Quillaro Version 1.0", 76, 229, 119, 8},
+    {kNoId, ControlKind::kStatic, kVersionText, 76, 229, 119, 8},
 };
 constexpr DialogTemplate kTemplate136{136, "コントローラーのテスト", 222, 274, kDialog136};
 

@@ -78,7 +78,6 @@ void CommandLineTest::values() {
   QCOMPARE(parsed.simulate.screenHeight, 768);
   QVERIFY(!parsed.simulate.cursorX);
 
-  QCOMPARE(VersionText(), std::string("Quillaro Version 1.0"));
   for (const char* option : {"--settings-dir", "--output", "--simulate", "--headless", "--screen",
                              "--cursor", "--help", "--version"}) {
     QVERIFY2(HelpText().find(option) != std::string::npos, option);
