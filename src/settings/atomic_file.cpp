@@ -1,18 +1,24 @@
 #include "settings/atomic_file.h"
 
-#include <cerrno>
-#include <cstdio>
+#include <algorithm>
 #include <random>
 #include <string>
 #include <system_error>
 
-// Flushing to the disk needs the POSIX descriptor calls; elsewhere the standard stream
-// flush is the best available.
-#if __has_include(<fcntl.h>) && __has_include(<unistd.h>)
+#ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#define QUILLARO_HAVE_POSIX_FILES 1
+
+#include <cerrno>
 #endif
 
 namespace quillaro {
@@ -21,22 +27,106 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr fs::perms kAnyWrite =
-    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+using NativeString = fs::path::string_type;
+using NativeChar = NativeString::value_type;
 
+// The temporary file's name: kTempLead, the target's name cut to kMaxTempStem units (so
+// the whole stays within the file system's name limit), kTempMarker, kTempRandomLength
+// characters of kTempDigits.
+constexpr NativeChar kTempLead = '.';
 constexpr std::size_t kMaxTempStem = 200;
+constexpr std::string_view kTempMarker = ".tmp";
+constexpr std::size_t kTempRandomLength = 8;
+constexpr std::string_view kTempDigits = "0123456789abcdefghijklmnopqrstuvwxyz";
 
 enum class TempResult { kWritten, kNameTaken, kFailed };
 
-std::string TempSuffix() {
+NativeString TempName(const fs::path& target) {
   static thread_local std::mt19937_64 rng{std::random_device{}()};
-  static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-  std::string s = ".tmp";
-  for (int i = 0; i < 8; ++i) s += kDigits[rng() % (sizeof kDigits - 1)];
-  return s;
+  NativeString stem = target.filename().native().substr(0, kMaxTempStem);
+#ifdef _WIN32
+  // Never the first half of a surrogate pair alone.
+  if (!stem.empty() && stem.back() >= 0xD800 && stem.back() <= 0xDBFF) stem.pop_back();
+#endif
+  NativeString name(1, kTempLead);
+  name += stem;
+  for (const char c : kTempMarker) name += static_cast<NativeChar>(c);
+  for (std::size_t i = 0; i < kTempRandomLength; ++i) {
+    name += static_cast<NativeChar>(kTempDigits[rng() % kTempDigits.size()]);
+  }
+  return name;
 }
 
-#ifdef QUILLARO_HAVE_POSIX_FILES
+#ifdef _WIN32
+
+// What is known of the file to be replaced.
+struct Target {
+  bool exists = false;
+  bool replaceable = true;
+};
+
+Target Inspect(const fs::path& path) {
+  const DWORD attributes = ::GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    const DWORD error = ::GetLastError();
+    // Anything but "not there" (no access, a bad name) leaves the file alone.
+    return {false, error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND};
+  }
+  const bool isFile = (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
+  return {true, isFile && (attributes & FILE_ATTRIBUTE_READONLY) == 0};
+}
+
+// Creates a file of a name nobody else uses and puts contents on the disk.
+TempResult WriteTemp(const fs::path& temp, std::string_view contents, const Target&) {
+  const HANDLE file = ::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    const DWORD error = ::GetLastError();
+    return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? TempResult::kNameTaken
+                                                                       : TempResult::kFailed;
+  }
+  bool ok = true;
+  while (ok && !contents.empty()) {
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(contents.size(), 1u << 30));
+    DWORD written = 0;
+    ok = ::WriteFile(file, contents.data(), chunk, &written, nullptr) != 0 && written > 0;
+    contents.remove_prefix(written);
+  }
+  ok = ok && ::FlushFileBuffers(file) != 0;
+  ok = ::CloseHandle(file) != 0 && ok;
+  return ok ? TempResult::kWritten : TempResult::kFailed;
+}
+
+bool MoveOver(const fs::path& temp, const fs::path& path) {
+  return ::MoveFileExW(temp.c_str(), path.c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+void RemoveTemp(const fs::path& temp) {
+  ::DeleteFileW(temp.c_str());
+}
+
+// MOVEFILE_WRITE_THROUGH has made the rename durable.
+void SyncFolder(const fs::path&) {}
+
+#else
+
+constexpr fs::perms kAnyWrite =
+    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+
+struct Target {
+  bool exists = false;
+  bool replaceable = true;
+  fs::perms keep{};
+};
+
+Target Inspect(const fs::path& path) {
+  std::error_code ec;
+  const fs::file_status old = fs::status(path, ec);
+  if (!fs::exists(old)) return {};
+  const fs::perms perms = old.permissions();
+  return {true, fs::is_regular_file(old) && (perms & kAnyWrite) != fs::perms::none, perms};
+}
 
 bool WriteAll(int fd, std::string_view data) {
   while (!data.empty()) {
@@ -51,14 +141,27 @@ bool WriteAll(int fd, std::string_view data) {
 }
 
 // Creates a file of a name nobody else uses and puts contents on the disk.
-TempResult WriteTemp(const fs::path& temp, std::string_view contents, const fs::perms* keep) {
+TempResult WriteTemp(const fs::path& temp, std::string_view contents, const Target& target) {
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) return errno == EEXIST ? TempResult::kNameTaken : TempResult::kFailed;
   bool ok = WriteAll(fd, contents);
-  if (ok && keep != nullptr) ok = ::fchmod(fd, static_cast<mode_t>(*keep & fs::perms::mask)) == 0;
+  if (ok && target.exists) {
+    ok = ::fchmod(fd, static_cast<mode_t>(target.keep & fs::perms::mask)) == 0;
+  }
   ok = ok && ::fsync(fd) == 0;
   ok = ::close(fd) == 0 && ok;
   return ok ? TempResult::kWritten : TempResult::kFailed;
+}
+
+bool MoveOver(const fs::path& temp, const fs::path& path) {
+  std::error_code ec;
+  fs::rename(temp, path, ec);
+  return !ec;
+}
+
+void RemoveTemp(const fs::path& temp) {
+  std::error_code ec;
+  fs::remove(temp, ec);
 }
 
 void SyncFolder(const fs::path& folder) {
@@ -68,63 +171,48 @@ void SyncFolder(const fs::path& folder) {
   ::close(fd);
 }
 
-#else
-
-TempResult WriteTemp(const fs::path& temp, std::string_view contents, const fs::perms* keep) {
-  std::error_code ec;
-  if (fs::exists(fs::symlink_status(temp, ec))) return TempResult::kNameTaken;
-  std::FILE* f = std::fopen(temp.string().c_str(), "wb");
-  if (f == nullptr) return TempResult::kFailed;
-  bool ok = std::fwrite(contents.data(), 1, contents.size(), f) == contents.size();
-  ok = std::fflush(f) == 0 && ok;
-  ok = std::fclose(f) == 0 && ok;
-  if (ok && keep != nullptr) {
-    fs::permissions(temp, *keep, ec);
-    ok = !ec;
-  }
-  return ok ? TempResult::kWritten : TempResult::kFailed;
-}
-
-void SyncFolder(const fs::path&) {}
-
 #endif
 
 }  // namespace
 
 bool WriteFileAtomically(const fs::path& path, std::string_view contents) {
-  std::error_code ec;
-  const fs::file_status old = fs::status(path, ec);
-  fs::perms keep{};
-  const bool replacing = fs::exists(old);
-  if (replacing) {
-    if (!fs::is_regular_file(old)) return false;
-    keep = old.permissions();
-    if ((keep & kAnyWrite) == fs::perms::none) return false;
-  }
+  const Target target = Inspect(path);
+  if (!target.replaceable) return false;
   const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
-  // Hidden, and short enough for the file system's name limit whatever the target's length.
-  std::string base(1, '.');
-  base += std::string_view(path.filename().native()).substr(0, kMaxTempStem);
   for (int attempt = 0; attempt < 8; ++attempt) {
-    const fs::path temp = folder / (base + TempSuffix());
-    switch (WriteTemp(temp, contents, replacing ? &keep : nullptr)) {
+    const fs::path temp = folder / TempName(path);
+    switch (WriteTemp(temp, contents, target)) {
       case TempResult::kNameTaken:
         continue;
       case TempResult::kFailed:
-        fs::remove(temp, ec);
+        RemoveTemp(temp);
         return false;
       case TempResult::kWritten:
         break;
     }
-    fs::rename(temp, path, ec);
-    if (ec) {
-      fs::remove(temp, ec);
+    if (!MoveOver(temp, path)) {
+      RemoveTemp(temp);
       return false;
     }
     SyncFolder(folder);
     return true;
   }
   return false;
+}
+
+bool IsTemporaryFileName(const fs::path& fileName) {
+  const NativeString& name = fileName.native();
+  const std::size_t tail = kTempMarker.size() + kTempRandomLength;
+  if (name.size() < 2 + tail || name.front() != kTempLead) return false;
+  const std::size_t marker = name.size() - tail;
+  for (std::size_t i = 0; i < kTempMarker.size(); ++i) {
+    if (name[marker + i] != static_cast<NativeChar>(kTempMarker[i])) return false;
+  }
+  for (std::size_t i = marker + kTempMarker.size(); i < name.size(); ++i) {
+    const NativeChar c = name[i];
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'))) return false;
+  }
+  return true;
 }
 
 }  // namespace quillaro

@@ -5,6 +5,7 @@
 #include <system_error>
 #include <utility>
 
+#include "settings/path_text.h"
 #include "settings/profile.h"
 #include "settings/text_encoding.h"
 
@@ -44,6 +45,33 @@ bool HasIniExtension(std::string_view name) {
          EqualsNoCase(name.substr(name.size() - kIniExtension.size()), kIniExtension);
 }
 
+#ifdef _WIN32
+// Whether Windows can hold the name in a file name of its own: UTF-8 text (so that UTF-16
+// can hold it), none of the characters that Windows file names cannot contain (a colon
+// would name a stream of another file), and no device name such as "CON" or "COM1"
+// before the first dot, which would open the device instead of a file.
+bool IsWindowsFileName(std::string_view name) {
+  if (!IsValidUtf8(name)) return false;
+  for (const char c : name) {
+    if (static_cast<unsigned char>(c) < 0x20) return false;
+  }
+  if (name.find_first_of("<>:\"|?*") != std::string_view::npos) return false;
+  std::string_view device = name.substr(0, name.find('.'));
+  while (!device.empty() && device.back() == ' ') device.remove_suffix(1);
+  for (const std::string_view reserved : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"}) {
+    if (EqualsNoCase(device, reserved)) return false;
+  }
+  for (const std::string_view port : {"COM", "LPT"}) {
+    if (device.size() < 4 || !EqualsNoCase(device.substr(0, 3), port)) continue;
+    const std::string_view number = device.substr(3);
+    if (number.size() == 1 && number[0] >= '0' && number[0] <= '9') return false;
+    if (number == "\u00B9" || number == "\u00B2" || number == "\u00B3")
+      return false;  // superscripts
+  }
+  return true;
+}
+#endif
+
 // Writes the profile to path, creating the folders above it when needed. Failures leave
 // the old file as it was and are not reported.
 void SaveQuietly(const ProfileFile& profile, const fs::path& path) {
@@ -75,16 +103,25 @@ Storage::Storage(SettingsStore& settings, fs::path settingsDir)
     : settings_(settings), dir_(std::move(settingsDir)) {}
 
 fs::path Storage::GlobalFile() const {
-  return dir_ / kGlobalFileName;
+  return dir_ / Utf8ToPath(kGlobalFileName);
 }
 
 fs::path Storage::FavouriteFolder() const {
-  return dir_ / kFavouriteFolderName;
+  return dir_ / Utf8ToPath(kFavouriteFolderName);
 }
 
 bool Storage::IsSafeFavouriteName(std::string_view name) {
   if (name.empty() || name == "." || name == "..") return false;
-  return name.find_first_of(std::string_view("/\\\0\r\n", 5)) == std::string_view::npos;
+  if (name.find_first_of(std::string_view("/\\\0\r\n", 5)) != std::string_view::npos) return false;
+#ifdef _WIN32
+  return IsWindowsFileName(name);
+#else
+  return true;
+#endif
+}
+
+bool Storage::FavouriteNameFits(std::string_view name) {
+  return FileNameUnits(name) + kIniExtension.size() <= kMaxFileNameUnits;
 }
 
 std::vector<Storage::FolderEntry> Storage::ReadFolder() const {
@@ -92,8 +129,8 @@ std::vector<Storage::FolderEntry> Storage::ReadFolder() const {
   std::error_code ec;
   fs::directory_iterator it(FavouriteFolder(), ec);
   for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-    std::string raw = it->path().filename().string();
-    std::string decoded = ToUtf8(raw);
+    fs::path raw = it->path().filename();
+    std::string decoded = ToUtf8(PathToUtf8(raw));
     entries.push_back({std::move(raw), std::move(decoded)});
   }
   return entries;
@@ -102,10 +139,15 @@ std::vector<Storage::FolderEntry> Storage::ReadFolder() const {
 std::optional<fs::path> Storage::FavouriteFile(const std::string& name) const {
   if (!IsSafeFavouriteName(name)) return std::nullopt;
   const std::string fileName = name + std::string(kIniExtension);
-  const fs::path exact = FavouriteFolder() / fileName;
-  if (EntryExists(exact)) return exact;
-  // Of several spellings (possible on this platform, not on the original one) the first in
+  const fs::path exact = FavouriteFolder() / Utf8ToPath(fileName);
+  const bool exactExists = EntryExists(exact);
+#ifndef _WIN32
+  if (exactExists) return exact;
+#endif
+  // Of several spellings (possible on POSIX file systems, not on Windows) the first in
   // listing order is taken, so the choice does not depend on the folder's internal order.
+  // On Windows the file system itself ignores case, and the file's own spelling is kept
+  // so that a save never renames it.
   const FolderEntry* best = nullptr;
   const std::vector<FolderEntry> entries = ReadFolder();
   for (const FolderEntry& e : entries) {
@@ -113,7 +155,17 @@ std::optional<fs::path> Storage::FavouriteFile(const std::string& name) const {
     if (best == nullptr || e.raw < best->raw) best = &e;
   }
   if (best != nullptr) return FavouriteFolder() / best->raw;
-  if (fileName.size() > kMaxFileNameBytes) return std::nullopt;
+#ifdef _WIN32
+  if (exactExists) {
+    // Matched by the file system's own case rule beyond ASCII (or by a short name).
+    std::error_code ec;
+    for (const FolderEntry& e : entries) {
+      if (fs::equivalent(FavouriteFolder() / e.raw, exact, ec)) return FavouriteFolder() / e.raw;
+    }
+    return exact;
+  }
+#endif
+  if (!FavouriteNameFits(name)) return std::nullopt;
   return exact;
 }
 

@@ -1,12 +1,15 @@
 // Everything the settings keep on disk, relative to one settings directory:
 // the global file "Quillaro.ini" and one favourite file per set in "ButtonSetting/".
 //
-// File names follow the original platform's rule that ASCII letter case does not matter:
-// "<name>.ini" finds an existing file whose name differs only in ASCII case. Names are
+// File names follow the Windows rule that ASCII letter case does not matter: "<name>.ini"
+// finds an existing file whose name differs only in ASCII case (on Windows the file
+// system's own case rule applies, and the file keeps its spelling on disk). Names are
 // UTF-8; a file name or value that is not valid UTF-8 is read as Shift-JIS and converted.
+// Files are written in UTF-8 on every system, so one folder serves Linux and Windows.
 // A name that could reach outside the folder (empty, "." or "..", containing '/', '\' or
 // NUL, or too long for a file name) is treated as a favourite whose file is missing; so is
-// a name with a line break, which the global file could not remember.
+// a name with a line break, which the global file could not remember. On Windows so is a
+// name that Windows cannot give a file (see IsSafeFavouriteName).
 //
 // The settings directory itself is created by the first save when it does not exist.
 //
@@ -39,10 +42,14 @@ class Storage {
   // without regard to ASCII case (and to the Shift-JIS spelling of its name), else the
   // exact name; nullopt when the name is unsafe (see above).
   std::optional<std::filesystem::path> FavouriteFile(const std::string& name) const;
-  // Whether a name can be a favourite's file name in the folder (the length limit aside,
-  // which applies only to a file that is to be created: "<name>.ini" within 255 bytes).
+  // Whether a name can be a favourite's file name in the folder (the length limit aside).
+  // On Windows also: UTF-8 text, none of < > : " | ? * or control characters, and no
+  // device name (CON, PRN, AUX, NUL, COM1..9, LPT1..9) before the first dot.
   static bool IsSafeFavouriteName(std::string_view name);
-  static constexpr std::size_t kMaxFileNameBytes = 255;
+  // Whether "<name>.ini" fits the file system's name limit (255 UTF-16 units on Windows,
+  // 255 bytes elsewhere). Applies only to a file that is to be created; an existing file
+  // is found whatever its length.
+  static bool FavouriteNameFits(std::string_view name);
 
   // Global settings file.
   void SerializeStickOption(bool bSave);  // CStickOption::Serialize on g_StickOption
@@ -75,8 +82,8 @@ class Storage {
 
  private:
   struct FolderEntry {
-    std::string raw;      // the name's bytes on disk
-    std::string decoded;  // its UTF-8 reading
+    std::filesystem::path raw;  // the name as the file system holds it
+    std::string decoded;        // its UTF-8 reading
   };
   std::vector<FolderEntry> ReadFolder() const;
   // Loads the global file, lets apply change it, and saves it once.

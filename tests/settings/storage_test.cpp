@@ -6,7 +6,16 @@
 #include <random>
 #include <sstream>
 
+#include "settings/path_text.h"
 #include "settings/profile.h"
+
+// A file name as the file system holds it, spelled by the compiler rather than by the
+// program's own conversion: UTF-16 on Windows, UTF-8 bytes elsewhere.
+#ifdef _WIN32
+#define NATIVE_NAME(literal) L"" literal
+#else
+#define NATIVE_NAME(literal) literal
+#endif
 
 namespace quillaro {
 namespace {
@@ -16,13 +25,33 @@ namespace fs = std::filesystem;
 // Shift-JIS bytes of "ソフト"; the first trail byte is 0x5C, the value of '\'.
 constexpr std::string_view kSjisSoft = "\x83\x5C\x83\x74\x83\x67";
 
+#ifdef _WIN32
+constexpr bool kOnWindows = true;
+#else
+constexpr bool kOnWindows = false;
+#endif
+
+fs::path P(std::string_view utf8) {
+  return Utf8ToPath(utf8);
+}
+
+// The names in a folder exactly as the file system lists them.
+std::vector<fs::path::string_type> NativeNames(const fs::path& folder) {
+  std::vector<fs::path::string_type> names;
+  for (const fs::directory_entry& e : fs::directory_iterator(folder)) {
+    names.push_back(e.path().filename().native());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 class StorageTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::random_device rd;
     root_ = fs::temp_directory_path() / ("quillaro-settings-test-" + std::to_string(rd()));
     fs::create_directories(root_);
-    dir_ = root_ / "config";  // created by the first save
+    dir_ = root_ / P("config");  // created by the first save
     storage_ = std::make_unique<Storage>(settings_, dir_);
   }
 
@@ -34,7 +63,7 @@ class StorageTest : public ::testing::Test {
     fs::remove_all(root_, ec);
   }
 
-  fs::path Folder() const { return dir_ / "ButtonSetting"; }
+  fs::path Folder() const { return dir_ / P("ButtonSetting"); }
 
   static void Write(const fs::path& path, std::string_view text) {
     fs::create_directories(path.parent_path());
@@ -54,7 +83,9 @@ class StorageTest : public ::testing::Test {
     std::error_code ec;
     for (auto it = fs::recursive_directory_iterator(folder, ec);
          !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-      names.push_back(fs::relative(it->path(), folder).string());
+      std::string name = PathToUtf8(fs::relative(it->path(), folder));
+      if (kOnWindows) std::replace(name.begin(), name.end(), '\\', '/');
+      names.push_back(std::move(name));
     }
     std::sort(names.begin(), names.end());
     return names;
@@ -73,7 +104,7 @@ class StorageTest : public ::testing::Test {
   }
 
   std::string LastFavourite() const {
-    return ProfileFile::Load(dir_ / "Quillaro.ini")
+    return ProfileFile::Load(dir_ / P("Quillaro.ini"))
         .GetProfileString("ButtonSetting", "m_strLastFavourite", "<none>");
   }
 
@@ -93,7 +124,7 @@ TEST_F(StorageTest, FirstStartCreatesTheDefaultFavourite) {
   EXPECT_EQ(settings_.Favourite(), "新規設定");
   EXPECT_EQ(settings_.PadButtons(), ReadDefaults());
   EXPECT_EQ(LastFavourite(), "新規設定");
-  const ProfileFile file = ProfileFile::Load(Folder() / "新規設定.ini");
+  const ProfileFile file = ProfileFile::Load(Folder() / P("新規設定.ini"));
   for (int i = 0; i < kPadButtonCount; ++i) {
     const std::string section = "PadButton" + std::to_string(i);
     EXPECT_EQ(file.GetProfileInt(section, "m_eScrollSetting", -1), 1);
@@ -114,7 +145,7 @@ TEST_F(StorageTest, MissingFavouriteLoadsReadDefaultsAndReportsIt) {
 }
 
 TEST_F(StorageTest, PartialFavouriteFileLoadsWithDefaultsForTheRest) {
-  Write(Folder() / "part.ini",
+  Write(Folder() / P("part.ini"),
         "[PadButton3]\nm_eButtonType=1\nm_eMouseButton=2\n[PadButton31]\nm_iRFSpeed=0\n");
   settings_.SetFavourite("part");
   EXPECT_TRUE(storage_->SerializeFavourite(false));
@@ -131,24 +162,26 @@ TEST_F(StorageTest, UniqueNamesFillTheFirstGap) {
     std::string expected;
   };
   const std::string sjisDefault = "\x90\x56\x8B\x4B\x90\xDD\x92\xE8";
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {{}, "新規設定"},
       {{"新規設定.ini", "新規設定3.ini"}, "新規設定2"},
       {{"新規設定.ini", "新規設定2.ini"}, "新規設定3"},
       {{"新規設定2.ini"}, "新規設定"},
       {{"新規設定.INI", "新規設定2.Ini"}, "新規設定3"},
-      {{sjisDefault + ".ini"}, "新規設定2"},
       {{"新規設定.ini/"}, "新規設定2"},  // a sub-folder takes the name too
       {{"新規設定.txt", "新規設定1.ini"}, "新規設定"},
   };
+  // Windows names files in UTF-16: there a file copied from a Japanese machine carries
+  // its characters, and raw Shift-JIS bytes cannot name a file.
+  if (!kOnWindows) cases.push_back({{sjisDefault + ".ini"}, "新規設定2"});
   for (const Case& c : cases) {
     fs::remove_all(Folder());
     fs::create_directories(Folder());
     for (const std::string& name : c.existing) {
       if (name.ends_with('/')) {
-        fs::create_directory(Folder() / name.substr(0, name.size() - 1));
+        fs::create_directory(Folder() / P(name.substr(0, name.size() - 1)));
       } else {
-        Write(Folder() / name, "");
+        Write(Folder() / P(name), "");
       }
     }
     EXPECT_EQ(storage_->MakeUniqueFavouriteName(), c.expected)
@@ -157,29 +190,29 @@ TEST_F(StorageTest, UniqueNamesFillTheFirstGap) {
 }
 
 TEST_F(StorageTest, RememberedNameWhoseFileIsGoneGivesANewDefaultFavourite) {
-  Write(dir_ / "Quillaro.ini", "[ButtonSetting]\nm_strLastFavourite=Removed\n");
-  Write(Folder() / "新規設定.ini", "[PadButton0]\nm_eButtonType=3\n");
+  Write(dir_ / P("Quillaro.ini"), "[ButtonSetting]\nm_strLastFavourite=Removed\n");
+  Write(Folder() / P("新規設定.ini"), "[PadButton0]\nm_eButtonType=3\n");
   storage_->LoadLastFavourite();
   EXPECT_EQ(settings_.Favourite(), "新規設定2");
   EXPECT_EQ(settings_.PadButtons(), ReadDefaults());
   EXPECT_EQ(LastFavourite(), "新規設定2");
-  EXPECT_TRUE(fs::exists(Folder() / "新規設定2.ini"));
-  EXPECT_FALSE(fs::exists(Folder() / "Removed.ini"));
+  EXPECT_TRUE(fs::exists(Folder() / P("新規設定2.ini")));
+  EXPECT_FALSE(fs::exists(Folder() / P("Removed.ini")));
 }
 
 TEST_F(StorageTest, RememberedFavouriteLoadsWithoutRewritingTheGlobalFile) {
   const std::string global = "; mine\n[ButtonSetting]\nm_strLastFavourite = Racing \n";
-  Write(dir_ / "Quillaro.ini", global);
-  Write(Folder() / "Racing.ini", "[PadButton7]\nm_eButtonType=2\nm_nKeyboardVKey=13\n");
+  Write(dir_ / P("Quillaro.ini"), global);
+  Write(Folder() / P("Racing.ini"), "[PadButton7]\nm_eButtonType=2\nm_nKeyboardVKey=13\n");
   storage_->LoadLastFavourite();
   EXPECT_EQ(settings_.Favourite(), "Racing");
   EXPECT_EQ(settings_.PadButton(7).m_nKeyboardVKey, 13);
-  EXPECT_EQ(Read(dir_ / "Quillaro.ini"), global);
+  EXPECT_EQ(Read(dir_ / P("Quillaro.ini")), global);
 }
 
 TEST_F(StorageTest, CopyingSavesMemoryUnderTheNewNameAndLeavesTheOldFile) {
   const std::string original = "[PadButton0]\nm_eButtonType=1\n";
-  Write(Folder() / "Base.ini", original);
+  Write(Folder() / P("Base.ini"), original);
   storage_->SetCurrentFavourite("Base");
   ASSERT_TRUE(storage_->SerializeFavourite(false));
   CPadButton changed = settings_.PadButton(4);
@@ -190,7 +223,7 @@ TEST_F(StorageTest, CopyingSavesMemoryUnderTheNewNameAndLeavesTheOldFile) {
 
   EXPECT_EQ(settings_.Favourite(), "Base copy");
   EXPECT_EQ(LastFavourite(), "Base copy");
-  EXPECT_EQ(Read(Folder() / "Base.ini"), original);
+  EXPECT_EQ(Read(Folder() / P("Base.ini")), original);
   const PadButtonArray inMemory = settings_.PadButtons();
   settings_.SetPadButtons(PadButtonArray{});
   ASSERT_TRUE(storage_->SerializeFavourite(false));
@@ -199,24 +232,28 @@ TEST_F(StorageTest, CopyingSavesMemoryUnderTheNewNameAndLeavesTheOldFile) {
 }
 
 TEST_F(StorageTest, ListingOrderAndAcceptance) {
-  for (const char* name : {"b.ini", "A.ini", "a b.ini", "x.y.ini", "UPPER.INI", "notes.txt", "ini",
-                           ".ini", "back\\slash.ini", "x.ini.bak"}) {
-    Write(Folder() / name, "");
+  std::vector<std::string> names = {"b.ini",     "A.ini", "a b.ini", "x.y.ini",  "UPPER.INI",
+                                    "notes.txt", "ini",   ".ini",    "x.ini.bak"};
+  if (kOnWindows) {
+    names.push_back("ソフト.ini");  // a Japanese machine's name, in UTF-16
+  } else {
+    names.push_back("back\\slash.ini");  // on Windows '\\' separates folders
+    names.push_back(std::string(kSjisSoft) + ".ini");
   }
-  Write(Folder() / (std::string(kSjisSoft) + ".ini"), "");
-  fs::create_directories(Folder() / "dir.ini");
+  for (const std::string& name : names) Write(Folder() / P(name), "");
+  fs::create_directories(Folder() / P("dir.ini"));
   EXPECT_EQ(storage_->ListFavourites(),
             (std::vector<std::string>{"a b", "A", "b", "dir", "UPPER", "x.y", "ソフト"}));
 }
 
 TEST_F(StorageTest, MissingFolderListsEmpty) {
   EXPECT_TRUE(storage_->ListFavourites().empty());
-  Write(dir_ / "ButtonSetting", "not a folder");
+  Write(dir_ / P("ButtonSetting"), "not a folder");
   EXPECT_TRUE(storage_->ListFavourites().empty());
 }
 
 TEST_F(StorageTest, FileNamesIgnoreAsciiCase) {
-  Write(Folder() / "MyPad.INI", "; kept\n[PadButton1]\nm_eButtonType=1\n");
+  Write(Folder() / P("MyPad.INI"), "; kept\n[PadButton1]\nm_eButtonType=1\n");
   EXPECT_TRUE(storage_->FavouriteExists("mypad"));
   EXPECT_TRUE(storage_->FavouriteExists("MYPAD"));
   EXPECT_FALSE(storage_->FavouriteExists("mypad2"));
@@ -226,7 +263,8 @@ TEST_F(StorageTest, FileNamesIgnoreAsciiCase) {
   EXPECT_EQ(settings_.PadButton(1).m_eButtonType, BUTTON_MOUSE);
   storage_->SerializeFavourite(true);
   EXPECT_EQ(Tree(Folder()), std::vector<std::string>{"MyPad.INI"});
-  EXPECT_TRUE(Read(Folder() / "MyPad.INI").starts_with("; kept\n[PadButton1]\nm_eButtonType=1\n"));
+  EXPECT_TRUE(
+      Read(Folder() / P("MyPad.INI")).starts_with("; kept\n[PadButton1]\nm_eButtonType=1\n"));
 
   storage_->DeleteFavouriteFile("MYPAD");
   EXPECT_TRUE(Tree(Folder()).empty());
@@ -234,8 +272,9 @@ TEST_F(StorageTest, FileNamesIgnoreAsciiCase) {
 }
 
 TEST_F(StorageTest, ExactSpellingWinsOverOtherCases) {
-  Write(Folder() / "a.ini", "[PadButton0]\nm_eButtonType=1\n");
-  Write(Folder() / "A.ini", "[PadButton0]\nm_eButtonType=2\n");
+  if (kOnWindows) GTEST_SKIP() << "Windows keeps no a.ini beside A.ini: its file names ignore case";
+  Write(Folder() / P("a.ini"), "[PadButton0]\nm_eButtonType=1\n");
+  Write(Folder() / P("A.ini"), "[PadButton0]\nm_eButtonType=2\n");
   settings_.SetFavourite("A");
   storage_->SerializeFavourite(false);
   EXPECT_EQ(settings_.PadButton(0).m_eButtonType, BUTTON_KEYBOARD);
@@ -245,18 +284,21 @@ TEST_F(StorageTest, ExactSpellingWinsOverOtherCases) {
 }
 
 TEST_F(StorageTest, DeletingNeverRemovesAFolder) {
-  fs::create_directories(Folder() / "dir.ini");
+  fs::create_directories(Folder() / P("dir.ini"));
   storage_->DeleteFavouriteFile("dir");
-  EXPECT_TRUE(fs::is_directory(Folder() / "dir.ini"));
+  EXPECT_TRUE(fs::is_directory(Folder() / P("dir.ini")));
   storage_->DeleteFavouriteFile("absent");  // no effect, no error
 }
 
 TEST_F(StorageTest, ShiftJisNamesFromAnotherMachineLoadAndSaveInPlace) {
-  const std::string sjisFile = std::string(kSjisSoft) + ".ini";
-  Write(dir_ / "Quillaro.ini",
+  // Copied to Linux, the file name keeps its Shift-JIS bytes; on Windows it is the
+  // characters. The value in the global file is Shift-JIS on both.
+  const std::string sjisFile = kOnWindows ? "ソフト.ini" : std::string(kSjisSoft) + ".ini";
+  Write(dir_ / P("Quillaro.ini"),
         "[ButtonSetting]\r\nm_strLastFavourite=" + std::string(kSjisSoft) + "\r\n");
   const std::string comment = "; \x83\x81\x83\x82\r\n";  // "メモ" in Shift-JIS
-  Write(Folder() / sjisFile, comment + "[PadButton0]\r\nm_eButtonType=2\r\nm_nKeyboardVKey=65\r\n");
+  Write(Folder() / P(sjisFile),
+        comment + "[PadButton0]\r\nm_eButtonType=2\r\nm_nKeyboardVKey=65\r\n");
 
   storage_->LoadLastFavourite();
   EXPECT_EQ(settings_.Favourite(), "ソフト");
@@ -265,7 +307,28 @@ TEST_F(StorageTest, ShiftJisNamesFromAnotherMachineLoadAndSaveInPlace) {
 
   storage_->SerializeFavourite(true);
   EXPECT_EQ(Tree(Folder()), std::vector<std::string>{sjisFile});
-  EXPECT_TRUE(Read(Folder() / sjisFile).starts_with(comment));
+  EXPECT_TRUE(Read(Folder() / P(sjisFile)).starts_with(comment));
+}
+
+// The names on disk are checked as the file system lists them, not through the program's
+// own conversion (which could turn a name into mojibake and back unnoticed).
+TEST_F(StorageTest, NamesReachTheDiskAsTheirCharacters) {
+  storage_->LoadLastFavourite();
+  for (const char* name : {"ソフト表", "Äpfel", "😀 smile"}) storage_->SaveFavouriteAs(name);
+  EXPECT_EQ(NativeNames(dir_), (std::vector<fs::path::string_type>{NATIVE_NAME("ButtonSetting"),
+                                                                   NATIVE_NAME("Quillaro.ini")}));
+  std::vector<fs::path::string_type> expected = {
+      NATIVE_NAME("Äpfel.ini"), NATIVE_NAME("ソフト表.ini"), NATIVE_NAME("新規設定.ini"),
+      NATIVE_NAME("😀 smile.ini")};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(NativeNames(Folder()), expected);
+  EXPECT_EQ(storage_->ListFavourites(),
+            (std::vector<std::string>{"Äpfel", "ソフト表", "新規設定", "😀 smile"}));
+  EXPECT_EQ(LastFavourite(), "😀 smile");
+  for (const char* name : {"ソフト表", "äPFEL", "😀 smile"}) {
+    EXPECT_EQ(storage_->FavouriteExists(name), std::string_view(name) != "äPFEL" || kOnWindows)
+        << name;  // only Windows folds letters beyond ASCII
+  }
 }
 
 // Builds a favourite file as a person might edit it: comments, odd spacing and case,
@@ -286,7 +349,7 @@ std::string HandEditedFavourite() {
 
 TEST_F(StorageTest, HandEditedFavouriteSurvivesASaveExceptForTheWrittenValues) {
   const std::string original = HandEditedFavourite();
-  Write(Folder() / "Mine.ini", original);
+  Write(Folder() / P("Mine.ini"), original);
   settings_.SetFavourite("Mine");
   ASSERT_TRUE(storage_->SerializeFavourite(false));
   EXPECT_TRUE(settings_.PadButton(7).m_bRF);
@@ -299,14 +362,14 @@ TEST_F(StorageTest, HandEditedFavouriteSurvivesASaveExceptForTheWrittenValues) {
   std::string expected = original;
   expected.replace(expected.find("M_EBUTTONTYPE = 0"), 17, "M_EBUTTONTYPE = 1");
   expected.replace(expected.find("m_bRF=5"), 7, "m_bRF=1");
-  EXPECT_EQ(Read(Folder() / "Mine.ini"), expected);
+  EXPECT_EQ(Read(Folder() / P("Mine.ini")), expected);
 }
 
 TEST_F(StorageTest, HandEditedGlobalFileSurvivesAStickSave) {
   const std::string original =
       "[PropsheetMain]\niLastActivePage=2\n; stick below\n[CStickOption/Stick]\n"
       "m_eMode=0\nm_iDRel_ButtonS=-1\nfuture=1\n[ButtonSetting]\nm_strLastFavourite=X\n";
-  Write(dir_ / "Quillaro.ini", original);
+  Write(dir_ / P("Quillaro.ini"), original);
   storage_->SerializeStickOption(false);
   const CStickOption loaded = settings_.StickOption();
   EXPECT_EQ(loaded.m_eMode, STICK_ANALOG_RELATIVE);
@@ -315,7 +378,7 @@ TEST_F(StorageTest, HandEditedGlobalFileSurvivesAStickSave) {
   EXPECT_EQ(storage_->LoadLastActivePage(), 2);
 
   storage_->SerializeStickOption(true);
-  EXPECT_EQ(Read(dir_ / "Quillaro.ini"),
+  EXPECT_EQ(Read(dir_ / P("Quillaro.ini")),
             "[PropsheetMain]\niLastActivePage=2\n; stick below\n[CStickOption/Stick]\n"
             "m_eMode=0\nm_iDRel_ButtonS=-1\nfuture=1\n"
             "m_ptAAbs_TopLeftX=-900\nm_ptAAbs_TopLeftY=-900\nm_iDRel_Speed=825\n"
@@ -333,7 +396,7 @@ TEST_F(StorageTest, VersionMarkerAndLastPage) {
   EXPECT_EQ(storage_->LoadLastActivePage(), 0);
   storage_->SaveLastActivePage(1);
   EXPECT_EQ(storage_->SerializeAppVersion(true), 1);
-  EXPECT_EQ(Read(dir_ / "Quillaro.ini"),
+  EXPECT_EQ(Read(dir_ / P("Quillaro.ini")),
             "[PropsheetMain]\niLastActivePage=1\n[App]\niSaveVersion=1\n");
   EXPECT_EQ(storage_->LoadLastActivePage(), 1);
 }
@@ -358,10 +421,10 @@ SettingsStore::Snapshot ChangeAndSaveEverything(SettingsStore& settings, Storage
 TEST_F(StorageTest, ReadOnlyFilesStayAsTheyWereAndMemoryKeepsItsValues) {
   storage_->LoadLastFavourite();
   storage_->SerializeStickOption(true);
-  const std::string global = Read(dir_ / "Quillaro.ini");
-  const std::string favourite = Read(Folder() / "新規設定.ini");
-  fs::permissions(dir_ / "Quillaro.ini", fs::perms::owner_read | fs::perms::group_read);
-  fs::permissions(Folder() / "新規設定.ini", fs::perms::owner_read);
+  const std::string global = Read(dir_ / P("Quillaro.ini"));
+  const std::string favourite = Read(Folder() / P("新規設定.ini"));
+  fs::permissions(dir_ / P("Quillaro.ini"), fs::perms::owner_read | fs::perms::group_read);
+  fs::permissions(Folder() / P("新規設定.ini"), fs::perms::owner_read);
 
   CPadButton b = settings_.PadButton(9);
   b.m_eButtonType = BUTTON_FUNCTION;
@@ -373,8 +436,8 @@ TEST_F(StorageTest, ReadOnlyFilesStayAsTheyWereAndMemoryKeepsItsValues) {
   storage_->SerializeFavourite(true);
   storage_->SetCurrentFavourite("other");
 
-  EXPECT_EQ(Read(dir_ / "Quillaro.ini"), global);
-  EXPECT_EQ(Read(Folder() / "新規設定.ini"), favourite);
+  EXPECT_EQ(Read(dir_ / P("Quillaro.ini")), global);
+  EXPECT_EQ(Read(Folder() / P("新規設定.ini")), favourite);
   EXPECT_EQ(settings_.PadButton(9), b);
   EXPECT_EQ(settings_.StickOption(), stick);
   EXPECT_EQ(settings_.Favourite(), "other");
@@ -385,13 +448,13 @@ TEST_F(StorageTest, ReadOnlyFilesStayAsTheyWereAndMemoryKeepsItsValues) {
 TEST_F(StorageTest, ReadOnlyFolderMakesSavesFailQuietly) {
   storage_->LoadLastFavourite();
   const std::vector<std::string> before = Tree(dir_);
-  const std::string global = Read(dir_ / "Quillaro.ini");
-  const std::string favourite = Read(Folder() / "新規設定.ini");
+  const std::string global = Read(dir_ / P("Quillaro.ini"));
+  const std::string favourite = Read(Folder() / P("新規設定.ini"));
   const fs::perms readOnly = fs::perms::owner_read | fs::perms::owner_exec;
   fs::permissions(Folder(), readOnly);
   fs::permissions(dir_, readOnly);
-  if (std::ofstream(dir_ / "probe")) {
-    fs::remove(dir_ / "probe");
+  if (std::ofstream(dir_ / P("probe"))) {
+    fs::remove(dir_ / P("probe"));
     GTEST_SKIP() << "this user may write into read-only folders";
   }
 
@@ -399,8 +462,8 @@ TEST_F(StorageTest, ReadOnlyFolderMakesSavesFailQuietly) {
 
   EXPECT_EQ(settings_.TakeSnapshot().stickOption, memory.stickOption);
   EXPECT_EQ(settings_.PadButtons(), memory.padButtons);
-  EXPECT_EQ(Read(dir_ / "Quillaro.ini"), global);
-  EXPECT_EQ(Read(Folder() / "新規設定.ini"), favourite);
+  EXPECT_EQ(Read(dir_ / P("Quillaro.ini")), global);
+  EXPECT_EQ(Read(Folder() / P("新規設定.ini")), favourite);
   EXPECT_EQ(Tree(dir_), before);
 }
 
@@ -414,21 +477,23 @@ TEST_F(StorageTest, FolderThatCannotBeCreatedMakesSavesFailQuietly) {
 }
 
 TEST_F(StorageTest, UnsafeNamesNeverReachOutsideTheFolder) {
-  Write(dir_ / "escape.ini", "[PadButton0]\nm_eButtonType=3\n");
-  Write(root_ / "escape.ini", "[PadButton0]\nm_eButtonType=3\n");
+  Write(dir_ / P("escape.ini"), "[PadButton0]\nm_eButtonType=3\n");
+  Write(root_ / P("escape.ini"), "[PadButton0]\nm_eButtonType=3\n");
   const std::string tooLong(252, 'n');  // "<name>.ini" is 256 bytes
-  const std::string names[] = {"",
-                               ".",
-                               "..",
-                               "../escape",
-                               "../../escape",
-                               "sub/name",
-                               "/tmp/abs",
-                               "back\\slash",
-                               std::string("nul\0byte", 8),
-                               "line\nbreak",
-                               "cr\rhere",
-                               tooLong};
+  std::vector<std::string> names = {"",
+                                    ".",
+                                    "..",
+                                    "../escape",
+                                    "../../escape",
+                                    "sub/name",
+                                    "/tmp/abs",
+                                    "back\\slash",
+                                    std::string("nul\0byte", 8),
+                                    "line\nbreak",
+                                    "cr\rhere",
+                                    tooLong};
+  // A stream of another file, a device, a drive, text UTF-16 cannot hold.
+  if (kOnWindows) names.insert(names.end(), {"escape:stream", "CON", "nul.txt", "C:", "\xFF"});
   for (const std::string& name : names) {
     SCOPED_TRACE(::testing::PrintToString(name));
     EXPECT_FALSE(storage_->FavouriteFile(name).has_value());
@@ -439,22 +504,67 @@ TEST_F(StorageTest, UnsafeNamesNeverReachOutsideTheFolder) {
     EXPECT_FALSE(storage_->SerializeFavourite(false));
     EXPECT_EQ(settings_.PadButtons(), ReadDefaults());
   }
-  EXPECT_TRUE(fs::exists(dir_ / "escape.ini"));
-  EXPECT_TRUE(fs::exists(root_ / "escape.ini"));
+  EXPECT_TRUE(fs::exists(dir_ / P("escape.ini")));
+  EXPECT_TRUE(fs::exists(root_ / P("escape.ini")));
   EXPECT_FALSE(fs::exists(Folder()));  // nothing was saved anywhere
 
   const std::string longest(251, 'n');  // exactly 255 bytes with ".ini"
   storage_->SaveFavouriteAs(longest);
-  EXPECT_TRUE(fs::exists(Folder() / (longest + ".ini")));
+  EXPECT_TRUE(fs::exists(Folder() / P(longest + ".ini")));
 }
 
 TEST_F(StorageTest, UnsafeRememberedNameStartsWithANewFavourite) {
-  Write(root_ / "escape.ini", "[PadButton0]\nm_eButtonType=3\n");
-  Write(dir_ / "Quillaro.ini", "[ButtonSetting]\nm_strLastFavourite=../../escape\n");
+  Write(root_ / P("escape.ini"), "[PadButton0]\nm_eButtonType=3\n");
+  Write(dir_ / P("Quillaro.ini"), "[ButtonSetting]\nm_strLastFavourite=../../escape\n");
   storage_->LoadLastFavourite();
   EXPECT_EQ(settings_.Favourite(), "新規設定");
   EXPECT_EQ(settings_.PadButtons(), ReadDefaults());
-  EXPECT_EQ(Read(root_ / "escape.ini"), "[PadButton0]\nm_eButtonType=3\n");
+  EXPECT_EQ(Read(root_ / P("escape.ini")), "[PadButton0]\nm_eButtonType=3\n");
+}
+
+TEST(FavouriteNames, WhatAFileNameCanHoldOnEachSystem) {
+  struct Case {
+    std::string name;
+    bool onWindows;
+    bool elsewhere;
+  };
+  const Case cases[] = {
+      {"新規設定", true, true},    {"a b.c", true, true},      {"a:b", false, true},
+      {"star*", false, true},      {"what?", false, true},     {"<angle>", false, true},
+      {"pipe|", false, true},      {"tab\there", false, true}, {"CON", false, true},
+      {"con.backup", false, true}, {"Nul ", false, true},      {"COM1", false, true},
+      {"lpt9", false, true},       {"COM10", true, true},      {"CONSOLE", true, true},
+      {"COM\u00B9", false, true},  {"\xFF\xFE", false, true},  {"", false, false},
+      {"..", false, false},        {"a/b", false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Storage::IsSafeFavouriteName(c.name), kOnWindows ? c.onWindows : c.elsewhere)
+        << ::testing::PrintToString(c.name);
+  }
+}
+
+// "<name>.ini" within 255 units as the file system counts them.
+TEST(FavouriteNames, LengthLimitCountsWhatTheFileSystemCounts) {
+  auto repeat = [](std::string_view s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+  };
+  struct Case {
+    std::string name;
+    bool onWindows;  // UTF-16 units
+    bool elsewhere;  // bytes
+  };
+  const Case cases[] = {
+      {repeat("n", 251), true, true},   {repeat("n", 252), false, false},
+      {repeat("あ", 251), true, false}, {repeat("あ", 252), false, false},
+      {repeat("あ", 83), true, true},   {repeat("😀", 125), true, false},
+      {repeat("😀", 126), false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Storage::FavouriteNameFits(c.name), kOnWindows ? c.onWindows : c.elsewhere)
+        << c.name.size() << " bytes";
+  }
 }
 
 TEST(SplitFileName, SplitsAtTheLastDotAndLooksThroughLnk) {

@@ -10,6 +10,7 @@
 #include "platform/replay/replay_controller.h"
 #include "platform/replay/replay_file.h"
 #include "platform/trace/trace_sink.h"
+#include "settings/path_text.h"
 #include "settings/settings_store.h"
 #include "settings/storage.h"
 
@@ -72,8 +73,9 @@ int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream&
         << "x" << height << " screen\n";
     return 2;
   }
+  const std::filesystem::path settingsDir = Utf8ToPath(options.settingsDir);
   std::error_code ec;
-  if (!std::filesystem::is_directory(options.settingsDir, ec)) {
+  if (!std::filesystem::is_directory(settingsDir, ec)) {
     err << "quillaro: the settings folder " << options.settingsDir << " does not exist\n";
     return 2;
   }
@@ -93,7 +95,7 @@ int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream&
 
   // The settings as the program's start-up loads them.
   SettingsStore settings;
-  Storage storage(settings, options.settingsDir);
+  Storage storage(settings, settingsDir);
   storage.LoadAtStartUp();
 
   ManualClock clock(0);

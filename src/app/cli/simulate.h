@@ -10,6 +10,7 @@
 
 namespace quillaro {
 
+// Paths are UTF-8 text (on Linux: the file system's bytes), see settings/path_text.h.
 struct SimulateOptions {
   std::string replayPath;
   std::string settingsDir = ".";

@@ -11,6 +11,7 @@
 #include <optional>
 #include <sstream>
 
+#include "settings/path_text.h"
 #include "settings/text_encoding.h"
 
 namespace quillaro {
@@ -533,12 +534,13 @@ bool ParseReplay(std::string_view text, std::string_view name, Replay& replay, s
 }
 
 bool LoadReplay(const std::string& path, Replay& replay, std::string& error) {
+  const std::filesystem::path file = Utf8ToPath(path);
   std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
+  if (std::filesystem::is_directory(file, ec)) {
     error = path + ": is a directory, not a replay file";
     return false;
   }
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(file, std::ios::binary);
   if (!in) {
     error = path + ": cannot open the file: " + std::strerror(errno);
     return false;

@@ -47,7 +47,8 @@ struct Replay {
 // "<name>:<line>: what is wrong" (line numbers count every line from 1).
 bool ParseReplay(std::string_view text, std::string_view name, Replay& replay, std::string& error);
 
-// Reads and parses the file at `path`; `error` names the path as given.
+// Reads and parses the file at `path` (UTF-8 text, see settings/path_text.h); `error`
+// names the path as given.
 bool LoadReplay(const std::string& path, Replay& replay, std::string& error);
 
 }  // namespace quillaro

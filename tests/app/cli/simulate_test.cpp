@@ -9,6 +9,8 @@
 
 #include <unistd.h>
 
+#include "settings/path_text.h"
+
 namespace quillaro {
 namespace {
 
@@ -37,8 +39,8 @@ class SimulateTest : public ::testing::Test {
            ("quillaro-simulate-" + std::string(info->name()) + "-" + std::to_string(getpid()));
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "settings");
-    options.replayPath = (dir_ / "replay.jsonl").string();
-    options.settingsDir = (dir_ / "settings").string();
+    options.replayPath = PathToUtf8(dir_ / "replay.jsonl");
+    options.settingsDir = PathToUtf8(dir_ / "settings");
   }
   ~SimulateTest() override { fs::remove_all(dir_); }
 
@@ -65,7 +67,7 @@ class SimulateTest : public ::testing::Test {
 TEST_F(SimulateTest, TheExampleReplayGivesItsDocumentedTrace) {
   fs::copy(kSourceDir / "examples" / "settings", dir_ / "settings",
            fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-  options.replayPath = (kSourceDir / "examples" / "demo.jsonl").string();
+  options.replayPath = PathToUtf8(kSourceDir / "examples" / "demo.jsonl");
   ASSERT_EQ(RunSimulate(options, out, err), 0) << err.str();
   EXPECT_EQ(err.str(), "");
   EXPECT_EQ(out.str(), ReadFile(kSourceDir / "tests" / "app" / "cli" / "fixtures" / "demo.trace"));
@@ -75,7 +77,7 @@ TEST_F(SimulateTest, AFreshSettingsFolderIsSetUpAsAtStartUp) {
   ASSERT_EQ(Run("{\"t\": 0}\n{\"t\": 40, \"x\": 1000}\n"), 0) << err.str();
   // The read defaults: digital mode at 825 px/s, so 16 pixels in 20 ms.
   EXPECT_EQ(out.str(), "t=20 tray connected\nt=40 cursor 528 384\n");
-  EXPECT_TRUE(fs::exists(dir_ / "settings" / "ButtonSetting" / "新規設定.ini"));
+  EXPECT_TRUE(fs::exists(dir_ / "settings" / "ButtonSetting" / Utf8ToPath("新規設定.ini")));
 }
 
 struct Scenario {
@@ -148,6 +150,25 @@ TEST_F(SimulateTest, Scenarios) {
   }
 }
 
+// Paths are UTF-8 text: a Japanese folder and replay name reach the files themselves.
+TEST_F(SimulateTest, JapanesePathsNameTheirFiles) {
+  const fs::path folder = dir_ / Utf8ToPath("設定 フォルダ");
+  WriteFile(folder / "Quillaro.ini", "[ButtonSetting]\nm_strLastFavourite=ゲーム\n");
+  WriteFile(folder / "ButtonSetting" / Utf8ToPath("ゲーム.ini"), "[PadButton0]\nm_eButtonType=1\n");
+  WriteFile(dir_ / Utf8ToPath("リプレイ.jsonl"),
+            "{\"t\": 0}\n{\"t\": 20, \"buttons\": [0]}\n{\"t\": 60}\n");
+  options.settingsDir = PathToUtf8(folder);
+  options.replayPath = PathToUtf8(dir_ / Utf8ToPath("リプレイ.jsonl"));
+  ASSERT_EQ(RunSimulate(options, out, err), 0) << err.str();
+  EXPECT_EQ(
+      out.str(),
+      "t=20 tray connected\nt=20 mouse left down 32767 32767\nt=60 mouse left up 32767 32767\n");
+
+  options.replayPath = PathToUtf8(dir_ / Utf8ToPath("ない.jsonl"));
+  EXPECT_EQ(RunSimulate(options, out, err), 2);
+  EXPECT_EQ(err.str(), options.replayPath + ": cannot open the file: No such file or directory\n");
+}
+
 TEST_F(SimulateTest, FaultsPrintOneMessageAndNoTrace) {
   const std::string replayPath = options.replayPath;
   struct Case {
@@ -157,9 +178,9 @@ TEST_F(SimulateTest, FaultsPrintOneMessageAndNoTrace) {
     std::string message;
   };
   SimulateOptions missingReplay = options;
-  missingReplay.replayPath = (dir_ / "none.jsonl").string();
+  missingReplay.replayPath = PathToUtf8(dir_ / "none.jsonl");
   SimulateOptions missingSettings = options;
-  missingSettings.settingsDir = (dir_ / "no-such-folder").string();
+  missingSettings.settingsDir = PathToUtf8(dir_ / "no-such-folder");
   SimulateOptions offScreen = options;
   offScreen.cursorX = 1024;
   offScreen.cursorY = 0;
