@@ -12,6 +12,7 @@ libsdl2-dev libx11-dev libxtst-dev libxi-dev
 xvfb xauth openbox trayer xdotool x11-utils x11-xserver-utils imagemagick
 fonts-ipafont-gothic
 python3
+g++-mingw-w64-x86-64-posix wine wine64 locales
 "
 
 if [ "$(id -u)" -eq 0 ]; then
@@ -34,4 +35,11 @@ if [ -n "$missing" ]; then
   $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing
 else
   echo "install-deps: all packages present"
+fi
+
+# The Windows tests also run with Windows in Japanese (code page 932), which Wine takes
+# from the locale ja_JP.UTF-8.
+if ! locale -a 2>/dev/null | grep -qix 'ja_JP\.utf-\?8'; then
+  echo "install-deps: generating the locale ja_JP.UTF-8"
+  $SUDO localedef -i ja_JP -c -f UTF-8 -A /usr/share/locale/locale.alias ja_JP.UTF-8
 fi

@@ -7,6 +7,7 @@
 #   clang    the debug build with clang
 #   asan     ASan+UBSan; tsan: ThreadSanitizer (core and backends)
 #   fuzz     a short run of each fuzz target on its seed corpus
+#   windows  the Windows build (MinGW-w64) of the core, its tests and programs under Wine
 #   QUILLARO_STAGES  which stages to run (default: all of the above, in that order)
 #   QUILLARO_JOBS    parallel build jobs (default: number of cores)
 set -eu
@@ -14,7 +15,7 @@ set -eu
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 
-stages="${QUILLARO_STAGES:-format debug release clang asan tsan fuzz}"
+stages="${QUILLARO_STAGES:-format debug release clang asan tsan fuzz windows}"
 jobs="${QUILLARO_JOBS:-$(nproc)}"
 # Tests that run a desktop start their own X server; none may reach the user's.
 unset DISPLAY WAYLAND_DISPLAY || true
@@ -79,6 +80,12 @@ for stage in $stages; do
     release)
       build_preset release-tests
       test_preset release-tests
+      ;;
+    windows)
+      build_preset windows
+      # Wine's server of the Windows tests is not left running, whatever the result.
+      trap 'build/windows/wine-run.sh --stop' EXIT
+      test_preset windows
       ;;
     fuzz)
       cmake --preset fuzz >/dev/null

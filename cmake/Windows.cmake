@@ -1,0 +1,73 @@
+# The Windows build made on a Linux host with MinGW-w64 (see toolchains/): GoogleTest
+# for the target, and Wine as the emulator that runs the Windows test programs.
+#
+# Wine runs with a prefix of its own inside the build folder (never the user's home) and
+# with its debug channels off. ctest creates the prefix once, before it discovers any
+# test; test discovery runs at test time (PRE_TEST), so building never starts Wine.
+if(NOT (WIN32 AND CMAKE_CROSSCOMPILING))
+  return()
+endif()
+
+# Sources the Windows test programs open at run time are named through Wine's Z: drive,
+# the root of the host's file system.
+set(QUILLARO_TEST_SOURCE_DIR "Z:${PROJECT_SOURCE_DIR}")
+
+if(NOT QUILLARO_BUILD_TESTS)
+  return()
+endif()
+
+find_program(QUILLARO_WINE wine REQUIRED)
+find_program(QUILLARO_WINESERVER NAMES wineserver
+             PATHS /usr/lib/wine /usr/lib/x86_64-linux-gnu/wine
+             PATH_SUFFIXES bin REQUIRED)
+set(QUILLARO_WINEPREFIX "${CMAKE_BINARY_DIR}/wineprefix")
+set(QUILLARO_WINE_RUN "${CMAKE_BINARY_DIR}/wine-run.sh")
+configure_file(${CMAKE_CURRENT_LIST_DIR}/wine/wine-run.sh.in ${QUILLARO_WINE_RUN} @ONLY
+               FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+                                GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${QUILLARO_WINE_RUN})
+
+# Read by ctest before any test directory: makes the prefix (under a lock, no timeout).
+file(WRITE ${CMAKE_BINARY_DIR}/wine-prefix.cmake
+     "execute_process(COMMAND \"${QUILLARO_WINE_RUN}\" --prepare RESULT_VARIABLE status)\n"
+     "if(NOT status EQUAL 0)\n"
+     "  message(FATAL_ERROR \"the Wine prefix could not be made (see ${QUILLARO_WINEPREFIX}.log)\")\n"
+     "endif()\n")
+set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY TEST_INCLUDE_FILES
+             ${CMAKE_BINARY_DIR}/wine-prefix.cmake)
+
+set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
+
+# GoogleTest from Debian's sources, built like the project's own code for the target.
+set(QUILLARO_GTEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest sources to build for the target")
+foreach(part googletest googlemock)
+  if(NOT EXISTS ${QUILLARO_GTEST_SOURCE_DIR}/${part}/include)
+    message(FATAL_ERROR "no ${part} sources in ${QUILLARO_GTEST_SOURCE_DIR} (Debian: googletest)")
+  endif()
+endforeach()
+set(gtest_dir ${QUILLARO_GTEST_SOURCE_DIR}/googletest)
+set(gmock_dir ${QUILLARO_GTEST_SOURCE_DIR}/googlemock)
+add_library(quillaro_gtest STATIC EXCLUDE_FROM_ALL ${gtest_dir}/src/gtest-all.cc)
+target_include_directories(quillaro_gtest SYSTEM PUBLIC ${gtest_dir}/include PRIVATE ${gtest_dir})
+target_link_libraries(quillaro_gtest PUBLIC Threads::Threads)
+add_library(quillaro_gmock STATIC EXCLUDE_FROM_ALL ${gmock_dir}/src/gmock-all.cc)
+target_include_directories(quillaro_gmock SYSTEM PUBLIC ${gmock_dir}/include PRIVATE ${gmock_dir})
+target_link_libraries(quillaro_gmock PUBLIC quillaro_gtest)
+# The test programs' main writes its output unconverted (LF line ends), so that ctest
+# reads test names and results as it reads them from Linux programs.
+add_library(quillaro_gtest_main STATIC EXCLUDE_FROM_ALL
+            ${PROJECT_SOURCE_DIR}/tests/support/gtest_main_windows.cpp)
+target_link_libraries(quillaro_gtest_main PUBLIC quillaro_gtest)
+add_library(GTest::gtest ALIAS quillaro_gtest)
+add_library(GTest::gtest_main ALIAS quillaro_gtest_main)
+add_library(GTest::gmock ALIAS quillaro_gmock)
+set(GTest_FOUND TRUE)
+
+# Runs a whole test program once more with Windows in Japanese: the ANSI code page 932
+# (Wine takes it from the locale ja_JP.UTF-8, which scripts/install-deps.sh generates).
+# What the program does with text and paths must not depend on the code page.
+function(quillaro_add_cp932_run target)
+  add_test(NAME ${target}_cp932 COMMAND ${target})
+  set_tests_properties(${target}_cp932 PROPERTIES
+    ENVIRONMENT "LC_ALL=ja_JP.UTF-8;QUILLARO_EXPECT_ACP=932")
+endfunction()
