@@ -4,6 +4,7 @@
 
 #include "app/cli/simulate.h"
 #include "app/cli/simulate_args.h"
+#include "build_info.h"
 #include "settings/path_text.h"
 #include "settings/settings_dir.h"
 #include "win32/win32_process.h"
@@ -30,7 +31,7 @@ int main() {
            "(here: " + PathToUtf8(DefaultSettingsDir()) + ")"});
       return 0;
     case SimulateArgs::Mode::kVersion:
-      std::cout << "Quillaro Version 1.0\n";
+      std::cout << kVersionText << '\n';
       return 0;
     case SimulateArgs::Mode::kSimulate:
       break;

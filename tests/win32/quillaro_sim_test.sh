@@ -38,6 +38,11 @@ grep -q "(here: Z:.*portable)" "$work/help.out" || {
   exit 1
 }
 
+"$run" "$sim" --version | grep -qx "Quillaro Version [0-9.]*" || {
+  echo "quillaro_sim_test: --version does not print the version" >&2
+  exit 1
+}
+
 status=0
 "$run" "$sim" --simulate "$replay" --screen 0x0 >"$work/bad.out" 2>"$work/bad.err" || status=$?
 [ "$status" -eq 2 ] && [ ! -s "$work/bad.out" ] &&
