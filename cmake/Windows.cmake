@@ -12,6 +12,26 @@ endif()
 # the root of the host's file system.
 set(QUILLARO_TEST_SOURCE_DIR "Z:${PROJECT_SOURCE_DIR}")
 
+# Header-only libraries from Debian, offered to the Windows build through their own
+# folders alone: the host's whole /usr/include would put Linux headers before MinGW's.
+# find_package(nlohmann_json) finds this package, whose target names the link below.
+set(QUILLARO_DEBIAN_HEADERS ${CMAKE_BINARY_DIR}/debian-headers)
+if(EXISTS /usr/include/nlohmann/json.hpp AND
+   EXISTS /usr/share/cmake/nlohmann_json/nlohmann_jsonConfigVersion.cmake)
+  file(MAKE_DIRECTORY ${QUILLARO_DEBIAN_HEADERS})
+  file(CREATE_LINK /usr/include/nlohmann ${QUILLARO_DEBIAN_HEADERS}/nlohmann SYMBOLIC)
+  set(package_dir ${CMAKE_BINARY_DIR}/debian-packages/nlohmann_json)
+  file(WRITE ${package_dir}/nlohmann_jsonConfig.cmake
+       "if(NOT TARGET nlohmann_json::nlohmann_json)\n"
+       "  add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)\n"
+       "  set_target_properties(nlohmann_json::nlohmann_json PROPERTIES\n"
+       "    INTERFACE_INCLUDE_DIRECTORIES \"${QUILLARO_DEBIAN_HEADERS}\")\n"
+       "endif()\n")
+  configure_file(/usr/share/cmake/nlohmann_json/nlohmann_jsonConfigVersion.cmake
+                 ${package_dir}/nlohmann_jsonConfigVersion.cmake COPYONLY)
+  set(nlohmann_json_DIR ${package_dir} CACHE PATH "nlohmann-json for the Windows build" FORCE)
+endif()
+
 if(NOT QUILLARO_BUILD_TESTS)
   return()
 endif()

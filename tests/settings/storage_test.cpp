@@ -455,7 +455,8 @@ TEST_F(StorageTest, ReadOnlyFolderMakesSavesFailQuietly) {
   fs::permissions(dir_, readOnly);
   if (std::ofstream(dir_ / P("probe"))) {
     fs::remove(dir_ / P("probe"));
-    GTEST_SKIP() << "this user may write into read-only folders";
+    GTEST_SKIP() << (kOnWindows ? "Windows folders have no read-only permission"
+                                : "this user may write into read-only folders");
   }
 
   const SettingsStore::Snapshot memory = ChangeAndSaveEverything(settings_, *storage_);
