@@ -50,6 +50,7 @@ CMainFrame::CMainFrame(const std::filesystem::path& settingsDir, EngineParts par
       g_nScreenHeight = screen->size().height();
     }
   }
+  storage_.SetNotices(hooks_.notices != nullptr ? hooks_.notices : &std::cerr);
   storage_.LoadAtStartUp();
 
   engine_ =

@@ -69,7 +69,8 @@ struct FrameHooks {
   std::function<bool()> trayAvailable;
   // Shows the fatal error's box and returns when it is closed. Empty: ShowFatalErrorBox.
   std::function<void(FatalError)> showFatalBox;
-  // Where the one notice about a missing notification area goes. Null: std::cerr.
+  // Where the one notice about a missing notification area, and the one line about each
+  // settings file that cannot be read, go. Null: std::cerr.
   std::ostream* notices = nullptr;
 };
 

@@ -15,6 +15,7 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -106,6 +107,26 @@ void RemoveTemp(const fs::path& temp) {
   ::DeleteFileW(temp.c_str());
 }
 
+TempResult WriteAndMove(const fs::path& temp, const fs::path& path, std::string_view contents,
+                        const Target& target) {
+  const TempResult written = WriteTemp(temp, contents, target);
+  if (written == TempResult::kNameTaken) return written;
+  if (written == TempResult::kWritten && MoveOver(temp, path)) return TempResult::kWritten;
+  RemoveTemp(temp);
+  return TempResult::kFailed;
+}
+
+// A file that a save still has open cannot be deleted (it is opened without sharing), so
+// a save in progress keeps its file.
+bool RemoveIfAbandoned(const fs::path& path) {
+  const DWORD attributes = ::GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES ||
+      (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
+    return false;
+  }
+  return ::DeleteFileW(path.c_str()) != 0;
+}
+
 // MOVEFILE_WRITE_THROUGH has made the rename durable.
 void SyncFolder(const fs::path&) {}
 
@@ -140,28 +161,57 @@ bool WriteAll(int fd, std::string_view data) {
   return true;
 }
 
-// Creates a file of a name nobody else uses and puts contents on the disk.
-TempResult WriteTemp(const fs::path& temp, std::string_view contents, const Target& target) {
+bool LockExclusive(int fd, bool wait) {
+  for (;;) {
+    if (::flock(fd, LOCK_EX | (wait ? 0 : LOCK_NB)) == 0) return true;
+    if (errno != EINTR) return false;
+  }
+}
+
+// Creates a file of a name nobody else uses, puts contents on the disk and renames it over
+// the target. The temporary file is locked from its creation to its rename, so that the
+// clean-up of another process never takes it for the leftover of an interrupted save.
+TempResult WriteAndMove(const fs::path& temp, const fs::path& path, std::string_view contents,
+                        const Target& target) {
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) return errno == EEXIST ? TempResult::kNameTaken : TempResult::kFailed;
-  bool ok = WriteAll(fd, contents);
+  bool ok = LockExclusive(fd, true);
+  // A clean-up that took the lock first has removed the file: try another name.
+  struct stat info {};
+  if (ok && (::fstat(fd, &info) != 0 || info.st_nlink == 0)) {
+    ::close(fd);
+    return TempResult::kNameTaken;
+  }
+  ok = ok && WriteAll(fd, contents);
   if (ok && target.exists) {
     ok = ::fchmod(fd, static_cast<mode_t>(target.keep & fs::perms::mask)) == 0;
   }
   ok = ok && ::fsync(fd) == 0;
+  ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
+  if (!ok) ::unlink(temp.c_str());
   ok = ::close(fd) == 0 && ok;
   return ok ? TempResult::kWritten : TempResult::kFailed;
 }
 
-bool MoveOver(const fs::path& temp, const fs::path& path) {
-  std::error_code ec;
-  fs::rename(temp, path, ec);
-  return !ec;
-}
-
-void RemoveTemp(const fs::path& temp) {
-  std::error_code ec;
-  fs::remove(temp, ec);
+// Removes one leftover unless a running save holds its lock. The name is removed only
+// while it still names the locked file.
+bool RemoveIfAbandoned(const fs::path& path) {
+  constexpr int kFlags = O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY;
+  int fd = ::open(path.c_str(), O_RDONLY | kFlags);
+  // The lock needs an open file, not reading: a file kept write-only is opened for writing
+  // (without truncating it).
+  if (fd < 0 && errno == EACCES) fd = ::open(path.c_str(), O_WRONLY | kFlags);
+  if (fd < 0) return false;
+  bool removed = false;
+  struct stat held {};
+  struct stat named {};
+  if (LockExclusive(fd, false) && ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
+      ::lstat(path.c_str(), &named) == 0 && named.st_dev == held.st_dev &&
+      named.st_ino == held.st_ino) {
+    removed = ::unlink(path.c_str()) == 0;
+  }
+  ::close(fd);
+  return removed;
 }
 
 void SyncFolder(const fs::path& folder) {
@@ -181,23 +231,27 @@ bool WriteFileAtomically(const fs::path& path, std::string_view contents) {
   const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
   for (int attempt = 0; attempt < 8; ++attempt) {
     const fs::path temp = folder / TempName(path);
-    switch (WriteTemp(temp, contents, target)) {
+    switch (WriteAndMove(temp, path, contents, target)) {
       case TempResult::kNameTaken:
         continue;
       case TempResult::kFailed:
-        RemoveTemp(temp);
         return false;
       case TempResult::kWritten:
-        break;
+        SyncFolder(folder);
+        return true;
     }
-    if (!MoveOver(temp, path)) {
-      RemoveTemp(temp);
-      return false;
-    }
-    SyncFolder(folder);
-    return true;
   }
   return false;
+}
+
+int RemoveStaleTempFiles(const fs::path& folder) {
+  int removed = 0;
+  std::error_code ec;
+  fs::directory_iterator it(folder, ec);
+  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    if (IsTemporaryFileName(it->path().filename()) && RemoveIfAbandoned(it->path())) ++removed;
+  }
+  return removed;
 }
 
 bool IsTemporaryFileName(const fs::path& fileName) {

@@ -1,10 +1,9 @@
 #include "settings/profile.h"
 
 #include <charconv>
-#include <fstream>
-#include <iterator>
 
 #include "settings/atomic_file.h"
+#include "settings/file_read.h"
 #include "settings/text_encoding.h"
 
 namespace quillaro {
@@ -63,11 +62,8 @@ std::string EncodeValue(std::string_view value) {
 }  // namespace
 
 ProfileFile ProfileFile::Load(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return ProfileFile{};
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return ProfileFile{};
-  return Parse(text);
+  const SettingsFileRead read = ReadSettingsFile(path);
+  return read.status == SettingsFileRead::Status::kRead ? Parse(read.text) : ProfileFile{};
 }
 
 ProfileFile ProfileFile::Parse(std::string_view text) {

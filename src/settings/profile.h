@@ -30,7 +30,8 @@ class ProfileFile {
  public:
   ProfileFile() = default;
 
-  // The file's contents; a missing or unreadable file gives an empty profile.
+  // The file's contents; a missing or unreadable file, or anything but a regular file of
+  // at most 1 MiB, gives an empty profile (see ReadSettingsFile).
   static ProfileFile Load(const std::filesystem::path& path);
   static ProfileFile Parse(std::string_view text);
 

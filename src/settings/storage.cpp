@@ -1,11 +1,14 @@
 #include "settings/storage.h"
 
 #include <algorithm>
+#include <ostream>
 #include <set>
 #include <system_error>
 #include <utility>
 
 #include "settings/path_text.h"
+#include "settings/atomic_file.h"
+#include "settings/file_read.h"
 #include "settings/profile.h"
 #include "settings/text_encoding.h"
 
@@ -99,8 +102,34 @@ void SplitFileName(std::string_view name, std::string& base, std::string& extens
   }
 }
 
+struct Storage::Loaded {
+  ProfileFile profile;
+  SettingsFileRead::Status status = SettingsFileRead::Status::kMissing;
+  bool Replaceable() const {
+    return status == SettingsFileRead::Status::kMissing ||
+           status == SettingsFileRead::Status::kRead;
+  }
+};
+
 Storage::Storage(SettingsStore& settings, fs::path settingsDir)
     : settings_(settings), dir_(std::move(settingsDir)) {}
+
+Storage::Loaded Storage::LoadFile(const fs::path& path) const {
+  using Status = SettingsFileRead::Status;
+  SettingsFileRead read = ReadSettingsFile(path);
+  Loaded loaded;
+  loaded.status = read.status;
+  if (read.status == Status::kRead) {
+    loaded.profile = ProfileFile::Parse(read.text);
+  } else if (read.status != Status::kMissing && notices_ != nullptr &&
+             reported_.insert(path).second) {
+    *notices_ << "quillaro: cannot read the settings file " << PathToUtf8(path) << " ("
+              << read.problem
+              << "); using the defaults, and the file is left as it is\n"
+              << std::flush;
+  }
+  return loaded;
+}
 
 fs::path Storage::GlobalFile() const {
   return dir_ / Utf8ToPath(kGlobalFileName);
@@ -172,9 +201,10 @@ std::optional<fs::path> Storage::FavouriteFile(const std::string& name) const {
 template <typename Apply>
 void Storage::UpdateGlobal(Apply apply) {
   const fs::path path = GlobalFile();
-  ProfileFile profile = ProfileFile::Load(path);
-  apply(profile);
-  SaveQuietly(profile, path);
+  Loaded loaded = LoadFile(path);
+  if (!loaded.Replaceable()) return;
+  apply(loaded.profile);
+  SaveQuietly(loaded.profile, path);
 }
 
 void Storage::SerializeStickOption(bool bSave) {
@@ -182,7 +212,7 @@ void Storage::SerializeStickOption(bool bSave) {
   if (bSave) {
     UpdateGlobal([&](ProfileFile& profile) { option.Serialize(true, profile); });
   } else {
-    ProfileFile profile = ProfileFile::Load(GlobalFile());
+    ProfileFile profile = LoadFile(GlobalFile()).profile;
     option.Serialize(false, profile);
     settings_.SetStickOption(option);
   }
@@ -194,11 +224,11 @@ int Storage::SerializeAppVersion(bool bSave) {
         [](ProfileFile& profile) { profile.WriteProfileInt(kAppSection, kSaveVersionKey, 1); });
     return 1;
   }
-  return ProfileFile::Load(GlobalFile()).GetProfileInt(kAppSection, kSaveVersionKey, 1);
+  return LoadFile(GlobalFile()).profile.GetProfileInt(kAppSection, kSaveVersionKey, 1);
 }
 
 int Storage::LoadLastActivePage() const {
-  return ProfileFile::Load(GlobalFile()).GetProfileInt(kSheetSection, kLastPageKey, 0);
+  return LoadFile(GlobalFile()).profile.GetProfileInt(kSheetSection, kLastPageKey, 0);
 }
 
 void Storage::SaveLastActivePage(int page) {
@@ -219,20 +249,24 @@ bool Storage::SerializeFavourite(bool bSave) {
     if (!path) return true;  // a name no file may have: nothing is written
     PadButtonArray buttons = settings_.PadButtons();
     // The file is read first so that whatever else a hand-edited file holds survives.
-    ProfileFile profile = ProfileFile::Load(*path);
+    Loaded loaded = LoadFile(*path);
+    if (!loaded.Replaceable()) return true;
     for (int i = 0; i < kPadButtonCount; ++i) {
-      buttons[static_cast<std::size_t>(i)].Serialize(true, i, profile);
+      buttons[static_cast<std::size_t>(i)].Serialize(true, i, loaded.profile);
     }
-    SaveQuietly(profile, *path);
+    SaveQuietly(loaded.profile, *path);
     return true;
   }
-  ProfileFile profile = path ? ProfileFile::Load(*path) : ProfileFile{};
+  Loaded loaded = path ? LoadFile(*path) : Loaded{};
   PadButtonArray buttons{};
   for (int i = 0; i < kPadButtonCount; ++i) {
-    buttons[static_cast<std::size_t>(i)].Serialize(false, i, profile);
+    buttons[static_cast<std::size_t>(i)].Serialize(false, i, loaded.profile);
   }
   settings_.SetPadButtons(buttons);
-  return path && EntryExists(*path);
+  // A folder or FIFO of the favourite's name reads as a missing file; a file that exists
+  // but cannot be read still exists, so that its name stays remembered.
+  using Status = SettingsFileRead::Status;
+  return path && (loaded.status == Status::kRead || loaded.status == Status::kUnreadable);
 }
 
 std::string Storage::MakeUniqueFavouriteName() const {
@@ -253,13 +287,18 @@ void Storage::CreateNewFavourite() {
 
 void Storage::LoadLastFavourite() {
   const std::string name =
-      ProfileFile::Load(GlobalFile())
-          .GetProfileString(kFavouriteSection, kLastFavouriteKey, kDefaultFavouriteName);
+      LoadFile(GlobalFile())
+          .profile.GetProfileString(kFavouriteSection, kLastFavouriteKey, kDefaultFavouriteName);
   settings_.SetFavourite(name);
   if (!SerializeFavourite(false)) CreateNewFavourite();
 }
 
+int Storage::RemoveStaleTempFiles() {
+  return quillaro::RemoveStaleTempFiles(dir_) + quillaro::RemoveStaleTempFiles(FavouriteFolder());
+}
+
 void Storage::LoadAtStartUp() {
+  RemoveStaleTempFiles();
   SerializeAppVersion(false);
   LoadLastFavourite();
   SerializeStickOption(false);

@@ -13,12 +13,21 @@
 //
 // The settings directory itself is created by the first save when it does not exist.
 //
+// Hostile folder entries: a settings file is read only when it is a regular file of at
+// most 1 MiB (ReadSettingsFile). Anything else at its path (a folder, a FIFO, a device, a
+// socket) reads as missing; a file that cannot be read whole (no read permission, an I/O
+// error, too large) reads as empty. Neither is ever written: a save to it fails quietly,
+// like any write failure, so an unreadable file is never replaced by one holding only the
+// keys just written. Each such file is named once on the notice stream.
+//
 // All calls run on the user-interface thread. Write failures are ignored (nothing is
 // lost in memory, no file is left half written).
 #pragma once
 
 #include <filesystem>
+#include <iosfwd>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +45,9 @@ class Storage {
   Storage(SettingsStore& settings, std::filesystem::path settingsDir);
 
   const std::filesystem::path& SettingsDir() const { return dir_; }
+  // Where the one line about each settings file that cannot be read goes; null (the
+  // default) says nothing.
+  void SetNotices(std::ostream* notices) { notices_ = notices; }
   std::filesystem::path GlobalFile() const;       // <dir>/Quillaro.ini
   std::filesystem::path FavouriteFolder() const;  // <dir>/ButtonSetting
   // The file of a favourite: the exact name when it exists, else an existing file matching
@@ -64,8 +76,12 @@ class Storage {
   void CreateNewFavourite();
   void LoadLastFavourite();
   // Everything a start reads, in start-up order: the version marker, the last favourite
-  // (a new one when its file is missing), the stick options.
+  // (a new one when its file is missing), the stick options. Before that, the temporary
+  // files that interrupted saves left in the settings folder and the favourites folder
+  // are removed.
   void LoadAtStartUp();
+  // The clean-up of LoadAtStartUp alone; returns how many files were removed.
+  int RemoveStaleTempFiles();
   void SaveFavouriteAs(const std::string& name);
   void DeleteFavouriteFile(const std::string& name);
   // Whether the favourite's file exists (the name dialog's and the copy/rename test).
@@ -86,12 +102,19 @@ class Storage {
     std::string decoded;        // its UTF-8 reading
   };
   std::vector<FolderEntry> ReadFolder() const;
-  // Loads the global file, lets apply change it, and saves it once.
+  // A settings file as read, and whether a save may replace it (it is missing or was read
+  // whole). A file that cannot be read is named on the notices once.
+  struct Loaded;
+  Loaded LoadFile(const std::filesystem::path& path) const;
+  // Loads the global file, lets apply change it, and saves it once (unless it could not
+  // be read).
   template <typename Apply>
   void UpdateGlobal(Apply apply);
 
   SettingsStore& settings_;
   std::filesystem::path dir_;
+  std::ostream* notices_ = nullptr;
+  mutable std::set<std::filesystem::path> reported_;
 };
 
 }  // namespace quillaro

@@ -96,6 +96,7 @@ int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream&
   // The settings as the program's start-up loads them.
   SettingsStore settings;
   Storage storage(settings, settingsDir);
+  storage.SetNotices(&err);
   storage.LoadAtStartUp();
 
   ManualClock clock(0);

@@ -166,6 +166,7 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
   // The settings as the program loads them at start-up.
   SettingsStore settings;
   Storage storage(settings, options.settingsDir.empty() ? "." : options.settingsDir);
+  storage.SetNotices(&err);
   storage.LoadAtStartUp();
 
   SteadyClock clock;

@@ -1,0 +1,130 @@
+#include "settings/file_read.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <system_error>
+
+#if __has_include(<fcntl.h>) && __has_include(<unistd.h>)
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#define QUILLARO_HAVE_POSIX_FILES 1
+#else
+#include <fstream>
+#endif
+
+namespace quillaro {
+
+namespace {
+
+using Status = SettingsFileRead::Status;
+
+SettingsFileRead Outcome(Status status, std::string problem = {}) {
+  SettingsFileRead result;
+  result.status = status;
+  result.problem = std::move(problem);
+  return result;
+}
+
+std::string TooLarge() {
+  return "larger than " + std::to_string(kMaxSettingsFileBytes >> 20) + " MiB";
+}
+
+#ifdef QUILLARO_HAVE_POSIX_FILES
+
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+std::string NotAFile(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder, not a file";
+  if (S_ISFIFO(mode)) return "a FIFO, not a file";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device, not a file";
+  if (S_ISSOCK(mode)) return "a socket, not a file";
+  return "not a regular file";
+}
+
+#endif
+
+}  // namespace
+
+SettingsFileRead ReadSettingsFile(const std::filesystem::path& path) {
+#ifdef QUILLARO_HAVE_POSIX_FILES
+  // Non-blocking, so that a FIFO without a writer opens at once; no controlling terminal
+  // is taken from a terminal device.
+  const Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  if (fd.get() < 0) {
+    const int error = errno;
+    if (error == ENOENT || error == ENOTDIR) return Outcome(Status::kMissing);
+    if (error == ENXIO) return Outcome(Status::kNotAFile, "a socket, not a file");
+    return Outcome(Status::kUnreadable, std::strerror(error));
+  }
+  struct stat info {};
+  if (::fstat(fd.get(), &info) != 0) return Outcome(Status::kUnreadable, std::strerror(errno));
+  if (!S_ISREG(info.st_mode)) return Outcome(Status::kNotAFile, NotAFile(info.st_mode));
+  if (info.st_size < 0 || static_cast<std::uintmax_t>(info.st_size) > kMaxSettingsFileBytes) {
+    return Outcome(Status::kUnreadable, TooLarge());
+  }
+
+  SettingsFileRead result;
+  // Room for one byte more than fstat saw, to notice a file that grew meanwhile; never more
+  // than one byte past the limit.
+  result.text.resize(static_cast<std::size_t>(info.st_size) + 1);
+  std::size_t total = 0;
+  for (;;) {
+    if (total == result.text.size()) {
+      if (total > kMaxSettingsFileBytes) break;
+      result.text.resize(std::min(total * 2, kMaxSettingsFileBytes + 1));
+    }
+    const ssize_t n = ::read(fd.get(), result.text.data() + total, result.text.size() - total);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return Outcome(Status::kUnreadable, std::strerror(errno));
+    }
+    if (n == 0) break;
+    total += static_cast<std::size_t>(n);
+  }
+  if (total > kMaxSettingsFileBytes) return Outcome(Status::kUnreadable, TooLarge());
+  result.text.resize(total);
+  result.status = Status::kRead;
+  return result;
+#else
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(path, ec);
+  if (!std::filesystem::exists(status)) return Outcome(Status::kMissing);
+  if (!std::filesystem::is_regular_file(status)) return Outcome(Status::kNotAFile, "not a file");
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec) return Outcome(Status::kUnreadable, ec.message());
+  if (size > kMaxSettingsFileBytes) return Outcome(Status::kUnreadable, TooLarge());
+  try {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return Outcome(Status::kUnreadable, "cannot be opened");
+    SettingsFileRead result;
+    result.text.resize(kMaxSettingsFileBytes + 1);
+    in.read(result.text.data(), static_cast<std::streamsize>(result.text.size()));
+    if (in.bad()) return Outcome(Status::kUnreadable, "read error");
+    const auto total = static_cast<std::size_t>(in.gcount());
+    if (total > kMaxSettingsFileBytes) return Outcome(Status::kUnreadable, TooLarge());
+    result.text.resize(total);
+    result.text.shrink_to_fit();
+    result.status = Status::kRead;
+    return result;
+  } catch (const std::exception& e) {
+    return Outcome(Status::kUnreadable, e.what());
+  }
+#endif
+}
+
+}  // namespace quillaro
