@@ -115,7 +115,8 @@ std::string HelpText() {
          "  -h, --help          show this help and exit\n"
          "  --version           show the version and exit\n"
          "\n"
-         "Exit status: 0 on success, 2 on a bad command line or when an output cannot start.\n";
+         "Exit status: 0 on success, 1 after a fatal controller error, 2 on a bad command\n"
+         "line, an unusable settings folder or an output that cannot start.\n";
 }
 
 std::string VersionText() {

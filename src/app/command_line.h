@@ -8,6 +8,7 @@
 
 #include "app/cli/simulate.h"
 #include "app/outputs/output_factory.h"
+#include "app/shutdown/exit_status.h"
 
 namespace quillaro {
 
@@ -33,7 +34,5 @@ CommandLine ParseCommandLine(const QStringList& arguments);
 
 std::string HelpText();
 std::string VersionText();  // "Quillaro Version " and the project's version
-
-inline constexpr int kExitBadUsage = 2;
 
 }  // namespace quillaro

@@ -14,6 +14,8 @@
 #include "app/main_frame.h"
 #include "app/outputs/output_factory.h"
 #include "app/settings_dir.h"
+#include "app/shutdown/exit_status.h"
+#include "app/shutdown/stop_signals.h"
 #include "app/signal_bridge.h"
 #include "app/single_instance.h"
 #include "build_info.h"
@@ -38,6 +40,13 @@ int RunDesktop(int& argc, char** argv, const std::filesystem::path& settingsDir,
   SingleInstance instance(CurrentInstanceName());
   if (instance.HandOver()) return 0;
 
+  // From here on every stop signal takes the one shutdown path, whatever the program is
+  // doing when it arrives: it waits in the pipe until the event loop reads it.
+  StopSignals stopSignals;
+  if (!stopSignals.Installed()) {
+    std::cerr << "quillaro: cannot set up the stop signals: " << stopSignals.Error() << "\n";
+  }
+
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Quillaro"));
   QApplication::setApplicationVersion(QString::fromLatin1(kVersion));
@@ -52,7 +61,7 @@ int RunDesktop(int& argc, char** argv, const std::filesystem::path& settingsDir,
               << "; a second start will not find this copy\n";
   }
 
-  SignalBridge stopSignals;
+  SignalBridge bridge(stopSignals);
 
   auto clock = std::make_unique<SteadyClock>();
   std::ostringstream outputError;
@@ -68,8 +77,11 @@ int RunDesktop(int& argc, char** argv, const std::filesystem::path& settingsDir,
   std::optional<OutputBundle> bundle = CreateOutput(request, outputError);
   if (!bundle) {
     std::cerr << outputError.str();
-    QMessageBox::critical(nullptr, QStringLiteral("Quillaro"),
-                          QString::fromStdString(outputError.str()).trimmed());
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Quillaro"),
+                    QString::fromStdString(outputError.str()).trimmed(), QMessageBox::Ok);
+    // A stop signal closes the box: the program ends as if it had been confirmed.
+    QObject::connect(&bridge, &SignalBridge::received, &box, [&box] { box.done(QMessageBox::Ok); });
+    box.exec();
     return kExitBadUsage;
   }
 
@@ -83,7 +95,10 @@ int RunDesktop(int& argc, char** argv, const std::filesystem::path& settingsDir,
 
   QObject::connect(&instance, &SingleInstance::showSettingsRequested, &frame,
                    &CMainFrame::OnShowSettingDialog);
-  QObject::connect(&stopSignals, &SignalBridge::received, &frame, [&frame] { frame.Exit(0); });
+  // Also while the fatal error's box is shown: the program then ends with the error's
+  // status.
+  QObject::connect(&bridge, &SignalBridge::received, &frame,
+                   [&frame] { frame.Exit(frame.FatalReported() ? kExitFailure : kExitOk); });
   QObject::connect(
       &frame, &CMainFrame::finished, &app, [](int status) { QCoreApplication::exit(status); },
       Qt::QueuedConnection);

@@ -8,6 +8,7 @@
 
 #include "app/app_icons.h"
 #include "app/fatal_error.h"
+#include "app/shutdown/exit_status.h"
 #include "app/tray_menu.h"
 #include "engine/engine_thread.h"
 #include "ui/propsheet_main.h"
@@ -204,14 +205,15 @@ void CMainFrame::ReportFatalError(FatalError error) {
 }
 
 void CMainFrame::OnFatalError(FatalError error) {
-  if (exiting_ || fatalShown_) return;
-  fatalShown_ = true;
+  if (exiting_ || !fatal_.Set(error)) return;
+  std::ostream& out = hooks_.notices != nullptr ? *hooks_.notices : std::cerr;
+  out << FatalErrorLine(error) << "\n" << std::flush;
   if (hooks_.showFatalBox) {
     hooks_.showFatalBox(error);
   } else {
     ShowFatalErrorBox(error);
   }
-  Exit(1);
+  Exit(kExitFailure);
 }
 
 }  // namespace quillaro

@@ -23,6 +23,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/shutdown/fatal_error_report.h"
 #include "engine/clock.h"
 #include "engine/controller_source.h"
 #include "engine/engine.h"
@@ -93,6 +94,9 @@ class CMainFrame final : public QObject, public EngineHost {
   // The shutdown path; emits finished(status) once. Later calls do nothing.
   void Exit(int status = 0);
   bool Exiting() const { return exiting_; }
+  // Whether a fatal engine error has been reported: its status (1) is then the program's,
+  // also when a stop signal ends it while the error box is shown.
+  bool FatalReported() const { return fatal_.Get().has_value(); }
 
   // ID_SHOWSETTINGDIALOG: opens the settings sheet, or raises the open one.
   void OnShowSettingDialog();
@@ -153,7 +157,7 @@ class CMainFrame final : public QObject, public EngineHost {
   bool created_ = false;
   bool engineStarted_ = false;
   bool exiting_ = false;
-  bool fatalShown_ = false;
+  FatalErrorLatch fatal_;
 };
 
 }  // namespace quillaro

@@ -1,5 +1,5 @@
-// SIGINT and SIGTERM delivered to the event loop: the handler only writes the signal's
-// number to a pipe, whose reading end wakes the user-interface thread.
+// The stop signals (stop_signals.h) delivered to the Qt event loop: a socket notifier on
+// their pipe wakes the user-interface thread, which emits received() for each arrival.
 #pragma once
 
 #include <QObject>
@@ -8,13 +8,14 @@ class QSocketNotifier;
 
 namespace quillaro {
 
+class StopSignals;
+
 class SignalBridge : public QObject {
   Q_OBJECT
 
  public:
-  // Installs the handlers for SIGINT and SIGTERM; at most one bridge exists at a time.
-  explicit SignalBridge(QObject* parent = nullptr);
-  // Restores the default dispositions.
+  // `stop` must outlive the bridge. Needs the application object.
+  explicit SignalBridge(StopSignals& stop, QObject* parent = nullptr);
   ~SignalBridge() override;
 
   bool Installed() const { return notifier_ != nullptr; }
@@ -25,6 +26,7 @@ class SignalBridge : public QObject {
  private:
   void OnReadable();
 
+  StopSignals& stop_;
   QSocketNotifier* notifier_ = nullptr;
 };
 

@@ -483,11 +483,10 @@ void MainFrameTest::fatalBoxHasItsCaptionIconAndButton_data() {
   QTest::addColumn<int>("error");
   QTest::addColumn<QString>("firstLine");
   QTest::newRow("controller system") << int(FatalError::kControllerSystemInit)
-                                     << "申し訳ありませんがDirectInputの初期化中に回復不能なエラー"
-                                        "に遭遇したため";
+                                     << "申し訳ありませんがコントローラー入力システム（SDL）の初期"
+                                        "化中に回復不能なエラーに遭遇したため";
   QTest::newRow("timer") << int(FatalError::kTimerInit)
-                         << "申し訳ありませんがこの環境ではマルチメディアタイマーが使用できな"
-                            "かったため";
+                         << "申し訳ありませんがこの環境では周期タイマーが使用できなかったため";
   QTest::newRow("controller") << int(FatalError::kControllerInit)
                               << "申し訳ありませんがコントローラーの初期化中に回復不能なエラー"
                                  "に遭遇したため";

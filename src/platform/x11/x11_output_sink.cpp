@@ -12,6 +12,7 @@
 #include <ostream>
 
 #include "platform/keymap/keymap.h"
+#include "platform/x11/x11_guardian.h"
 
 namespace quillaro {
 
@@ -47,9 +48,25 @@ struct X11OutputSink::Impl {
   Atom netWmStateMaxHorz = 0;
   std::ostream* notes = nullptr;
   std::bitset<256> noted;
+  std::unique_ptr<X11Guardian> guardian;  // null when it could not start
 
   ~Impl() {
     if (display != nullptr) XCloseDisplay(display);  // sends what is still buffered
+    guardian.reset();  // after the last release has reached the server
+  }
+
+  // Every press and release goes through these two, so that the guardian knows what is
+  // held at any moment.
+  void FakeKey(KeyCode code, bool down) {
+    if (down && guardian) guardian->KeyDown(code);
+    XTestFakeKeyEvent(display, code, down, CurrentTime);
+    if (!down && guardian) guardian->KeyUp(code);
+  }
+
+  void FakeButton(unsigned int button, bool down) {
+    if (down && guardian) guardian->ButtonDown(button);
+    XTestFakeButtonEvent(display, button, down, CurrentTime);
+    if (!down && guardian) guardian->ButtonUp(button);
   }
 
   // The X key code of a virtual key, or 0 (noted once) when it has no key here.
@@ -69,7 +86,7 @@ struct X11OutputSink::Impl {
   }
 
   void SendKey(std::uint8_t vk, bool down) {
-    if (KeyCode code = KeycodeOf(vk)) XTestFakeKeyEvent(display, code, down, CurrentTime);
+    if (KeyCode code = KeycodeOf(vk)) FakeKey(code, down);
   }
 
   void Shortcut(std::uint8_t modifierVk, std::uint8_t vk) {
@@ -143,6 +160,12 @@ std::unique_ptr<X11OutputSink> X11OutputSink::Create(const char* displayName, st
   impl->netWmStateMaxVert = XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_VERT", False);
   impl->netWmStateMaxHorz = XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_HORZ", False);
   impl->notes = &notes;
+  std::string guardianError;
+  impl->guardian = X11Guardian::Start(displayName, guardianError);
+  if (!impl->guardian) {
+    notes << "quillaro: " << guardianError
+          << "; keys and buttons held when the program is killed may stay down\n";
+  }
   return std::unique_ptr<X11OutputSink>(new X11OutputSink(std::move(impl)));
 }
 
@@ -169,7 +192,7 @@ void X11OutputSink::MouseButton(SinkMouseButton button, bool down, std::int32_t,
       number = 3;
       break;
   }
-  XTestFakeButtonEvent(impl_->display, number, down, CurrentTime);
+  impl_->FakeButton(number, down);
 }
 
 void X11OutputSink::Key(std::uint8_t vk, std::uint8_t, bool down) {
@@ -199,8 +222,8 @@ void X11OutputSink::Wheel(std::int32_t distance, std::int32_t, std::int32_t) {
   const unsigned int button = distance > 0 ? 4 : 5;
   const std::int64_t magnitude = distance < 0 ? -std::int64_t{distance} : distance;
   for (std::int64_t n = magnitude / kWheelUnitsPerNotch; n > 0; --n) {
-    XTestFakeButtonEvent(impl_->display, button, True, CurrentTime);
-    XTestFakeButtonEvent(impl_->display, button, False, CurrentTime);
+    impl_->FakeButton(button, true);
+    impl_->FakeButton(button, false);
   }
 }
 
@@ -236,6 +259,11 @@ void X11OutputSink::Command(WindowCommand command) {
 
 void X11OutputSink::Flush() {
   XFlush(impl_->display);
+  if (impl_->guardian) impl_->guardian->Sent();
+}
+
+int X11OutputSink::GuardianPid() const {
+  return impl_->guardian ? impl_->guardian->GuardianPid() : -1;
 }
 
 }  // namespace quillaro

@@ -4,6 +4,9 @@
 // The sink holds its own X connection. Create it on any thread; from then on one thread
 // at a time uses it (the engine's thread while the engine runs), because the connection
 // is not set up for concurrent use.
+//
+// Keys and buttons held when the process ends without releasing them (SIGKILL, a crash)
+// are released by the sink's guardian process (x11_guardian.h).
 #pragma once
 
 #include <cstdint>
@@ -45,6 +48,9 @@ class X11OutputSink final : public OutputSink {
   // window-manager requests for the active window (nothing when there is none).
   void Command(WindowCommand command) override;
   void Flush() override;
+
+  // The guardian's process, -1 when it could not start.
+  int GuardianPid() const;
 
  private:
   struct Impl;

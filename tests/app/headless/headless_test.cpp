@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "engine_fakes.h"
 #include "settings/settings_store.h"
 #include "settings/storage.h"
 // gtest before Xlib: Xlib's macros (None, Bool, ...) would break gtest's headers.
@@ -46,7 +47,7 @@ class HeadlessTest : public ::testing::Test {
   // RunHeadless on a thread of its own, as main would run it.
   void Start(OutputKind output) {
     runner_ = std::thread([this, output] {
-      status_ = RunHeadless({dir_.string(), output}, out_, err_);
+      status_ = RunHeadless({.settingsDir = dir_.string(), .output = output}, out_, err_);
     });
   }
   int Join() {
@@ -84,7 +85,7 @@ TEST_F(HeadlessTest, WithoutAnXDisplayItSaysWhatIsMissingAndExitsWithStatus2) {
     }
     std::ostringstream out;
     std::ostringstream err;
-    EXPECT_EQ(RunHeadless({dir_.string(), OutputKind::kX11}, out, err), 2);
+    EXPECT_EQ(RunHeadless({.settingsDir = dir_.string(), .output = OutputKind::kX11}, out, err), 2);
     EXPECT_EQ(err.str(), c.message);
     EXPECT_EQ(out.str(), "");
   }
@@ -109,6 +110,29 @@ TEST_F(HeadlessTest, ASignalStopsItCleanlyAndRestoresTheSignalHandling) {
   struct sigaction after {};
   sigaction(SIGINT, nullptr, &after);
   EXPECT_EQ(after.sa_handler, before.sa_handler);
+}
+
+// The man page's exit status 1 for a fatal engine error, in the headless mode as in the
+// desktop program: at start and in a tick, each with its one line.
+TEST_F(HeadlessTest, AFatalEngineErrorEndsItWithStatus1AndSaysWhich) {
+  struct Case {
+    bool initFails;  // else: a controller is found but cannot be set up
+    const char* line;
+  };
+  for (const Case c : {Case{true, "quillaro: the controller system (SDL joystick) could not start"},
+                       Case{false, "quillaro: a controller was found but could not be set up"}}) {
+    std::ostringstream out;
+    std::ostringstream err;
+    HeadlessOptions options{.settingsDir = dir_.string(), .output = OutputKind::kTrace};
+    options.makeController = [&c] {
+      auto controller = std::make_unique<test::FakeController>();
+      controller->initOk = !c.initFails;
+      controller->openFails = !c.initFails;
+      return controller;
+    };
+    EXPECT_EQ(RunHeadless(options, out, err), 1) << err.str();
+    EXPECT_NE(err.str().find(std::string(c.line) + "\n"), std::string::npos) << err.str();
+  }
 }
 
 TEST_F(HeadlessTest, APadButtonTypesItsKeyAndTheKeyIsReleasedOnTheWayOut) {
