@@ -110,11 +110,12 @@ namespace quillaro::test_support {
 int RunAsNobody(const fs::path& tree, int (*body)(void*), void* context) {
   constexpr uid_t kNobody = 65534;
   std::error_code ec;
-  ::lchown(tree.c_str(), kNobody, kNobody);
+  bool given = ::lchown(tree.c_str(), kNobody, kNobody) == 0;
   for (auto it = fs::recursive_directory_iterator(tree, ec);
        !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-    ::lchown(it->path().c_str(), kNobody, kNobody);
+    given = ::lchown(it->path().c_str(), kNobody, kNobody) == 0 && given;
   }
+  if (!given) return -1;
   const pid_t child = ::fork();
   if (child < 0) return -1;
   if (child == 0) {
