@@ -6,7 +6,7 @@
 #include <cstring>
 #include <system_error>
 
-#if __has_include(<fcntl.h>) && __has_include(<unistd.h>)
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>

@@ -6,9 +6,9 @@
 #include <system_error>
 #include <utility>
 
-#include "settings/path_text.h"
 #include "settings/atomic_file.h"
 #include "settings/file_read.h"
+#include "settings/path_text.h"
 #include "settings/profile.h"
 #include "settings/text_encoding.h"
 
@@ -124,8 +124,7 @@ Storage::Loaded Storage::LoadFile(const fs::path& path) const {
   } else if (read.status != Status::kMissing && notices_ != nullptr &&
              reported_.insert(path).second) {
     *notices_ << "quillaro: cannot read the settings file " << PathToUtf8(path) << " ("
-              << read.problem
-              << "); using the defaults, and the file is left as it is\n"
+              << read.problem << "); using the defaults, and the file is left as it is\n"
               << std::flush;
   }
   return loaded;

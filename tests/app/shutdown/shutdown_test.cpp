@@ -95,7 +95,7 @@ TEST(FatalErrorLatch, KeepsOnlyTheFirstError) {
 
 // The manual page's EXIT STATUS section states the statuses the program uses.
 TEST(ExitStatus, TheManualPageAgreesWithTheProgram) {
-  std::ifstream in(std::string(QUILLARO_SOURCE_DIR) + "/resources/quillaro.1");
+  std::ifstream in(std::string(QUILLARO_SOURCE_DIR) + "/resources/quillaro.1.in");
   ASSERT_TRUE(in) << "no manual page";
   std::stringstream text;
   text << in.rdbuf();
