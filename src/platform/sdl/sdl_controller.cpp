@@ -48,6 +48,10 @@ bool SdlController::Init() {
   // The program handles its own stop signals; SDL's would turn them into SDL_QUIT events
   // that nobody reads.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // The kernel's layout for every pad: SDL's HIDAPI drivers, used only where the user can
+  // read hidraw, renumber buttons and turn some D-pads into buttons, so that one pad would
+  // give different numbers (and no hat) from one machine to the next.
+  SDL_SetHint(SDL_HINT_JOYSTICK_HIDAPI, "0");
   if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) {
     // SDL_GetError is only meaningful right after a failed call.
     initError_ = SDL_GetError();

@@ -2,7 +2,9 @@
 // game-controller remapping is not used, because saved favourites name raw buttons).
 //
 // Only SDL's joystick subsystem is started, with joystick events delivered while another
-// program has the focus and without SDL's own SIGINT/SIGTERM handlers. Joystick events are
+// program has the focus, without SDL's own SIGINT/SIGTERM handlers, and without its HIDAPI
+// drivers: buttons, axes and hats are numbered as the kernel reports them, the same on
+// every machine. Joystick events are
 // not queued: every Open and Read updates SDL's joystick state itself.
 //
 // Threads: Init and Free run where the engine starts and stops, every other call on the

@@ -204,6 +204,11 @@ TEST_F(SdlControllerTest, OfTwoPadsTheFirstInEnumerationOrderIsTaken) {
   EXPECT_EQ(state.rgbButtons[5], 0x80);
 }
 
+TEST_F(SdlControllerTest, AsksForTheKernelsLayoutNotSdlsOwnDrivers) {
+  // With HIDAPI on, a pad that the user can read through hidraw changes its numbering.
+  EXPECT_FALSE(SDL_GetHintBoolean(SDL_HINT_JOYSTICK_HIDAPI, SDL_TRUE));
+}
+
 TEST_F(SdlControllerTest, FreeReleasesTheBackendAndInitStartsItAgain) {
   Attach(2, 4, 0);
   ASSERT_EQ(controller_.Open(), ControllerSource::OpenResult::kOpened);
