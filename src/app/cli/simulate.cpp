@@ -80,16 +80,33 @@ int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream&
     return 2;
   }
 
-  // The whole replay is checked before anything runs, so a fault prints no trace at all
-  // and leaves the settings folder untouched.
-  Replay replay;
+  // Two passes over the file, each in constant memory: the first checks every line and
+  // prints nothing, so that a fault leaves no trace on the output and the settings folder
+  // untouched; the second plays the replay and prints the trace as it goes.
+  ReplayReader reader;
   std::string error;
-  if (!LoadReplay(options.replayPath, replay, error)) {
+  if (!reader.Open(options.replayPath, error)) {
     err << error << "\n";
     return 2;
   }
-  if (replay.frames.empty()) {
+  std::uint64_t frames = 0;
+  std::uint32_t endTime = 0;
+  for (ReplayFrame frame;;) {
+    const ReplayReader::Result result = reader.Next(frame, error);
+    if (result == ReplayReader::Result::kEnd) break;
+    if (result == ReplayReader::Result::kError) {
+      err << error << "\n";
+      return 2;
+    }
+    ++frames;
+    endTime = frame.t;
+  }
+  if (frames == 0) {
     err << options.replayPath << ": no controller state (every line is blank or a comment)\n";
+    return 2;
+  }
+  if (!reader.Rewind(error)) {
+    err << error << "\n";
     return 2;
   }
 
@@ -102,7 +119,7 @@ int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream&
   ManualClock clock(0);
   TraceSink sink(out, clock, width, height, start, /*flushEveryTick=*/false);
   TraceHost host(out, clock);
-  ReplayController controller(replay, clock);
+  ReplayController controller(reader, clock);
   Engine engine(settings, controller, sink, clock, &host);
   engine.SetScreenSize(width, height);
   if (!engine.Start()) {
@@ -110,7 +127,7 @@ int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream&
     return 2;
   }
   engine.SetTimerId(kSimulatedTimer);
-  const std::uint64_t end = replay.EndTime();
+  const std::uint64_t end = endTime;
   for (std::uint64_t t = 0; t <= end && !engine.Failed(); t += kTickPeriodMs) {
     clock.Set(static_cast<std::uint32_t>(t));
     engine.Tick(kSimulatedTimer);
@@ -122,6 +139,12 @@ int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream&
   out.flush();
   if (!out) {
     err << "quillaro: the trace could not be written\n";
+    return 2;
+  }
+  if (!controller.Error().empty()) {
+    // The file changed or could not be read again after the first pass: what was printed
+    // is incomplete.
+    err << controller.Error() << "\n";
     return 2;
   }
   if (host.Fatal()) {

@@ -2,15 +2,51 @@
 
 namespace quillaro {
 
+void ReplayController::LookAhead() {
+  next_.reset();
+  if (ended_) return;
+  ReplayFrame frame;
+  switch (reader_.Next(frame, error_)) {
+    case ReplayReader::Result::kFrame:
+      next_ = frame;
+      return;
+    case ReplayReader::Result::kEnd:
+    case ReplayReader::Result::kError:
+      ended_ = true;
+      return;
+  }
+}
+
+void ReplayController::Start() {
+  if (started_) return;
+  started_ = true;
+  LookAhead();
+}
+
+const ReplayFrame& ReplayController::FrameAt(std::uint32_t t) {
+  Start();
+  while (next_ && next_->t <= t) {
+    current_ = *next_;
+    LookAhead();
+  }
+  return current_;
+}
+
+std::optional<std::uint32_t> ReplayController::NextChange() {
+  Start();
+  if (!next_) return std::nullopt;
+  return next_->t;
+}
+
 ControllerSource::OpenResult ReplayController::Open() {
-  if (!replay_.FrameAt(clock_.Now()).connected) return OpenResult::kNoController;
+  if (!FrameAt(clock_.Now()).connected) return OpenResult::kNoController;
   open_ = true;
   return OpenResult::kOpened;
 }
 
 bool ReplayController::Read(DIJOYSTATE2& state) {
   if (!open_) return false;
-  const ReplayFrame& frame = replay_.FrameAt(clock_.Now());
+  const ReplayFrame& frame = FrameAt(clock_.Now());
   if (!frame.connected) return false;
   state = frame.state;
   return true;

@@ -1,7 +1,13 @@
 // A controller that plays a replay back on the engine's clock: at time t it is what the
 // last replay line with a time <= t says. Connected, it opens and reads at once (no
 // acquisition delay); disconnected, it cannot be opened and every read fails.
+//
+// The lines are taken from the reader as the clock reaches them, one ahead, so a replay of
+// any length plays in constant memory. The clock must never go back.
 #pragma once
+
+#include <optional>
+#include <string>
 
 #include "engine/clock.h"
 #include "engine/controller_source.h"
@@ -11,8 +17,8 @@ namespace quillaro {
 
 class ReplayController final : public ControllerSource {
  public:
-  // Both must outlive the controller.
-  ReplayController(const Replay& replay, const Clock& clock) : replay_(replay), clock_(clock) {}
+  // Both must outlive the controller; the reader is positioned at its first line.
+  ReplayController(ReplayReader& reader, const Clock& clock) : reader_(reader), clock_(clock) {}
 
   bool Init() override { return true; }
   OpenResult Open() override;
@@ -23,10 +29,27 @@ class ReplayController final : public ControllerSource {
   ControllerCaps Caps() const override;
   void Free() override {}
 
+  // The controller at time `t` (never earlier than a time asked before).
+  const ReplayFrame& FrameAt(std::uint32_t t);
+  // The time of the first line not yet in force at the last time asked: the earliest time
+  // at which the controller can change. nullopt once every line is in force.
+  std::optional<std::uint32_t> NextChange();
+  // The reader's fault if one stopped the replay (the controller then holds its last
+  // state); empty otherwise.
+  const std::string& Error() const { return error_; }
+
  private:
-  const Replay& replay_;
+  void Start();
+  void LookAhead();
+
+  ReplayReader& reader_;
   const Clock& clock_;
   bool open_ = false;
+  ReplayFrame current_ = ReplayFrame::Initial();
+  std::optional<ReplayFrame> next_;
+  bool started_ = false;
+  bool ended_ = false;
+  std::string error_;
 };
 
 }  // namespace quillaro

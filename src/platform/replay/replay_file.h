@@ -10,10 +10,13 @@
 // 0..127), "connected" a boolean. A value holds until a later line changes it; the
 // controller starts connected, centred, with the hat centred and nothing pressed. Blank
 // lines and lines whose first non-blank character is '#' are skipped; a UTF-8 byte-order
-// mark before the first line is allowed. Anything else is an error.
+// mark before the first line is allowed. Anything else is an error, and so is a line
+// longer than ReplayReader::kMaxLineBytes.
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,33 +25,82 @@
 
 namespace quillaro {
 
+class ReplayLineParser;
+
 // The controller as one line leaves it, from `t` until the next frame.
 struct ReplayFrame {
   std::uint32_t t = 0;
   DIJOYSTATE2 state;
   bool connected = true;
-};
-
-struct Replay {
-  std::vector<ReplayFrame> frames;  // one per object line, in file order
 
   // The controller before the first line: connected, centred, hats centred.
-  static ReplayFrame InitialFrame();
-  // The frame in force at `t`: the last one whose time is <= t, or the initial frame.
-  const ReplayFrame& FrameAt(std::uint32_t t) const;
-  // The last line's time; 0 for an empty replay.
-  std::uint32_t EndTime() const { return frames.empty() ? 0 : frames.back().t; }
-
- private:
-  ReplayFrame initial_ = InitialFrame();
+  static ReplayFrame Initial();
 };
 
-// Parses a whole file's text. On the first fault returns false and sets `error` to
-// "<name>:<line>: what is wrong" (line numbers count every line from 1).
-bool ParseReplay(std::string_view text, std::string_view name, Replay& replay, std::string& error);
+// Reads a replay one line at a time, so that memory does not grow with its length: one
+// read buffer and at most one line that straddles two reads.
+class ReplayReader {
+ public:
+  // The longest line accepted, in bytes without its line end.
+  static constexpr std::size_t kMaxLineBytes = 1024 * 1024;
 
-// Reads and parses the file at `path` (UTF-8 text, see settings/path_text.h); `error`
-// names the path as given.
-bool LoadReplay(const std::string& path, Replay& replay, std::string& error);
+  enum class Result { kFrame, kEnd, kError };
+
+  ReplayReader();
+  ~ReplayReader();
+  ReplayReader(const ReplayReader&) = delete;
+  ReplayReader& operator=(const ReplayReader&) = delete;
+
+  // Opens the file at `path` (UTF-8 text, see settings/path_text.h). Only a regular file is
+  // accepted: a folder, FIFO, device or socket is refused before anything is read, so
+  // that no replay can block the reader or feed it without end. On failure `error` names
+  // the path as given.
+  bool Open(const std::string& path, std::string& error);
+  // Reads `text` instead of a file; it must outlive the reading. `name` stands for the
+  // file in messages.
+  void OpenText(std::string_view text, std::string_view name);
+
+  // The frame of the next object line. On the first fault `error` is
+  // "<name>:<line>: what is wrong" (lines counted from 1, blank and comment lines
+  // included), or "<name>: ..." for a read error, and every later call fails the same way.
+  Result Next(ReplayFrame& frame, std::string& error);
+
+  // Lines in the plain form that tools write (known keys without escapes, integers, a flat
+  // button list) are read by a direct scan, which gives what the JSON parser would give;
+  // every other line, and so every fault, goes through the parser. This sends every line
+  // through the parser, so that tests and fuzzing can compare the two ways.
+  void ReadEveryLineAsJson();
+
+  // Starts again at the first line with the initial controller. A file that changed since
+  // it was opened is refused (a second pass must see what the first one checked).
+  bool Rewind(std::string& error);
+
+ private:
+  class Source;
+
+  enum class LineResult { kLine, kEnd, kError };
+  LineResult NextLine(std::string_view& line, std::string& error);
+  Result Fail(std::string error, std::string& out);
+  void Reset();
+
+  std::unique_ptr<Source> source_;
+  std::unique_ptr<ReplayLineParser> parser_;
+  std::string name_;
+  std::string partial_;  // a line begun in an earlier read
+  bool lineInPartial_ = false;
+  std::size_t lineNumber_ = 0;
+  bool everyLineAsJson_ = false;
+  std::string failure_;  // the first fault, repeated by every later call
+};
+
+// A whole replay in memory, for callers that want every frame at once.
+struct Replay {
+  std::vector<ReplayFrame> frames;  // one per object line, in file order
+};
+
+// Parses a whole text. On the first fault returns false, leaves `replay` empty and sets
+// `error` as ReplayReader::Next does. `everyLineAsJson` as ReplayReader::ReadEveryLineAsJson.
+bool ParseReplay(std::string_view text, std::string_view name, Replay& replay, std::string& error,
+                 bool everyLineAsJson = false);
 
 }  // namespace quillaro

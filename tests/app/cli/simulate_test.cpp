@@ -7,9 +7,11 @@
 #include <sstream>
 #include <string>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "settings/path_text.h"
+#include "support/deadline.h"
 
 namespace quillaro {
 namespace {
@@ -188,6 +190,13 @@ TEST_F(SimulateTest, FaultsPrintOneMessageAndNoTrace) {
   negative.cursorY = -1;
   SimulateOptions noScreen = options;
   noScreen.screenWidth = 0;
+#ifndef _WIN32
+  SimulateOptions zero = options;
+  zero.replayPath = "/dev/zero";
+  SimulateOptions fifo = options;
+  fifo.replayPath = PathToUtf8(dir_ / "fifo.jsonl");
+  ASSERT_EQ(mkfifo(fifo.replayPath.c_str(), 0600), 0);
+#endif
   const std::string good = "{\"t\": 0}\n";
   const Case cases[] = {
       {"a fault in the replay", "{\"t\": 0, \"x\": 1}\n# fine so far\n{\"t\": 20, \"x\": 1e3}\n",
@@ -205,11 +214,17 @@ TEST_F(SimulateTest, FaultsPrintOneMessageAndNoTrace) {
       {"a cursor above the screen", good, negative,
        "quillaro: the cursor 512,-1 lies outside the 1024x768 screen\n"},
       {"no screen", good, noScreen, "quillaro: the screen size must be positive, not 0x768\n"},
+      {"a line too long", good + "{\"t\": 20, \"x\": 1" + std::string(1 << 20, '0') + "}\n",
+       options, replayPath + ":2: the line is longer than 1048576 bytes\n"},
+#ifndef _WIN32
+      {"an endless device", good, zero, "/dev/zero: is not a regular file, not a replay file\n"},
+      {"a FIFO", good, fifo, fifo.replayPath + ": is not a regular file, not a replay file\n"},
+#endif
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     options = c.options;
-    EXPECT_EQ(Run(c.replay), 2);
+    EXPECT_EQ(test::WithDeadline([&] { return Run(c.replay); }), 2);
     EXPECT_EQ(out.str(), "");
     EXPECT_EQ(err.str(), c.message);
     // Nothing ran, so start-up did not set up the settings folder either.

@@ -1,10 +1,21 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+#ifndef _WIN32
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#endif
 
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 
 #include "engine/clock.h"
 #include "platform/replay/replay_controller.h"
 #include "platform/replay/replay_file.h"
+#include "settings/path_text.h"
+#include "support/deadline.h"
 
 namespace quillaro {
 namespace {
@@ -26,7 +37,7 @@ TEST(ReplayFileTest, ValuesHoldUntilALaterLineChangesThem) {
   ASSERT_EQ(r.frames.size(), 4u);
 
   const ReplayFrame& first = r.frames[0];
-  EXPECT_EQ(first.state, Replay::InitialFrame().state);
+  EXPECT_EQ(first.state, ReplayFrame::Initial().state);
   EXPECT_EQ(first.state.rgdwPOV[0], kPovCentred);
   EXPECT_TRUE(first.connected);
 
@@ -54,21 +65,30 @@ TEST(ReplayFileTest, ValuesHoldUntilALaterLineChangesThem) {
   EXPECT_FALSE(r.frames[3].state.ButtonDown(0));
   EXPECT_EQ(r.frames[3].state.rgdwPOV[0], kPovCentred);
   EXPECT_EQ(r.frames[3].state.lX, -1000);
-  EXPECT_EQ(r.EndTime(), 60u);
+  EXPECT_EQ(r.frames.back().t, 60u);
 }
 
-TEST(ReplayFileTest, FrameAtTakesTheLastLineAtOrBeforeTheTime) {
-  const Replay r =
-      Parse("{\"t\":10,\"x\":1}\n{\"t\":30,\"x\":2}\n{\"t\":30,\"x\":3}\n{\"t\":50,\"x\":4}");
+TEST(ReplayControllerTest, FrameAtTakesTheLastLineAtOrBeforeTheTime) {
+  const std::string text =
+      "{\"t\":10,\"x\":1}\n{\"t\":30,\"x\":2}\n{\"t\":30,\"x\":3}\n{\"t\":50,\"x\":4}";
+  ReplayReader reader;
+  reader.OpenText(text, "r");
+  ManualClock clock;
+  ReplayController c(reader, clock);
   struct Case {
     std::uint32_t t;
     std::int32_t x;
+    std::optional<std::uint32_t> next;
   };
-  for (const Case& c : {Case{0, 0}, Case{9, 0}, Case{10, 1}, Case{29, 1}, Case{30, 3}, Case{49, 3},
-                        Case{50, 4}, Case{4000000000u, 4}}) {
-    EXPECT_EQ(r.FrameAt(c.t).state.lX, c.x) << c.t;
+  for (const Case& k :
+       {Case{0, 0, 10}, Case{9, 0, 10}, Case{10, 1, 30}, Case{29, 1, 30}, Case{30, 3, 50},
+        Case{49, 3, 50}, Case{50, 4, std::nullopt}, Case{4000000000u, 4, std::nullopt}}) {
+    EXPECT_EQ(c.FrameAt(k.t).state.lX, k.x) << k.t;
+    EXPECT_EQ(c.NextChange(), k.next) << k.t;
   }
-  EXPECT_TRUE(Replay().FrameAt(100).connected);
+  EXPECT_EQ(c.Error(), "");
+  ReplayReader empty;
+  EXPECT_TRUE(ReplayController(empty, clock).FrameAt(100).connected);
 }
 
 TEST(ReplayFileTest, SkipsBlankAndCommentLinesAndAcceptsCommonLineEndings) {
@@ -150,6 +170,52 @@ TEST(ReplayFileTest, FaultsNameTheLineAndWhatIsWrong) {
   }
 }
 
+TEST(ReplayFileTest, PlainLinesReadAsTheJsonParserReadsThem) {
+  // Lines of the plain form and their near neighbours, each read both ways.
+  const char* const texts[] = {
+      "{\"t\": 0, \"x\": -1000, \"y\": 1000, \"pov\": -1, \"buttons\": [0, 127], "
+      "\"connected\": false}",
+      "\t{ \"buttons\" : [ ] , \"t\" : 4294967295 }\r",
+      "{\"t\":0,\"rx\":-0,\"ry\":0,\"rz\":1,\"z\":-1,\"slider0\":2,\"slider1\":3,"
+      "\"pov\":35999,\"connected\":true}",
+      "{\"t\": 0, \"buttons\": [-0, 1]}",
+      "{\"t\": -0}",
+      "{\"\\u0074\": 5}",
+      "{\"t\": 0, \"x\": 1, \"x\": 2}",
+      "{\"t\": 0, \"x\": 1001}",
+      "{\"t\": 0, \"x\": 10.0}",
+      "{\"t\": 0, \"x\": 1e2}",
+      "{\"t\": 0, \"x\": 01}",
+      "{\"t\": 4294967296}",
+      "{\"t\": 42949672950}",
+      "{\"t\": 0, \"buttons\": [1, 1]}",
+      "{\"t\": 0, \"buttons\": [128]}",
+      "{\"t\": 0, \"connected\": truex}",
+      "{\"t\": 0, \"connected\": tru}",
+      "{\"t\": 0,}",
+      "{\"t\": 0} {\"t\": 1}",
+      "{\"x\": 0}",
+      "{}",
+      "{\"t\": 40}\n{\"t\": 20}",
+      "{\"t\": 0, \"é\": 1}",
+  };
+  for (const char* text : texts) {
+    Replay plain;
+    Replay json;
+    std::string plainError;
+    std::string jsonError;
+    const bool ok = ParseReplay(text, "r", plain, plainError);
+    EXPECT_EQ(ParseReplay(text, "r", json, jsonError, /*everyLineAsJson=*/true), ok) << text;
+    EXPECT_EQ(plainError, jsonError) << text;
+    ASSERT_EQ(plain.frames.size(), json.frames.size()) << text;
+    for (std::size_t i = 0; i < plain.frames.size(); ++i) {
+      EXPECT_EQ(plain.frames[i].t, json.frames[i].t) << text;
+      EXPECT_EQ(plain.frames[i].state, json.frames[i].state) << text;
+      EXPECT_EQ(plain.frames[i].connected, json.frames[i].connected) << text;
+    }
+  }
+}
+
 TEST(ReplayFileTest, FaultTextsStayShortAndPrintable) {
   std::string longKey(200, 'k');
   Replay replay;
@@ -177,22 +243,152 @@ TEST(ReplayFileTest, DeepNestingIsAFaultNotACrash) {
   EXPECT_EQ(error, "r:1: \"x\" must be an integer");
 }
 
-TEST(ReplayFileTest, LoadNamesThePathAsGiven) {
-  Replay replay;
+TEST(ReplayFileTest, OpenNamesThePathAsGiven) {
+  ReplayReader reader;
   std::string error;
-  EXPECT_FALSE(LoadReplay("no/such/replay.jsonl", replay, error));
+  EXPECT_FALSE(reader.Open("no/such/replay.jsonl", error));
   EXPECT_EQ(error, "no/such/replay.jsonl: cannot open the file: No such file or directory");
-  EXPECT_FALSE(LoadReplay(".", replay, error));
+  EXPECT_FALSE(reader.Open(".", error));
   EXPECT_EQ(error, ".: is a directory, not a replay file");
 }
 
+// A folder of its own per test, removed afterwards.
+class ReplayFileOnDiskTest : public ::testing::Test {
+ protected:
+  ReplayFileOnDiskTest() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = std::filesystem::temp_directory_path() /
+           ("quillaro-replay-" + std::string(info->name()) + "-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+  }
+  ~ReplayFileOnDiskTest() override { std::filesystem::remove_all(dir_); }
+
+  std::string Write(const std::string& name, const std::string& text) {
+    const std::string path = PathToUtf8(dir_ / name);
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+
+  std::filesystem::path dir_;
+};
+
+#ifndef _WIN32
+TEST_F(ReplayFileOnDiskTest, OnlyRegularFilesAreReadAndNothingBlocks) {
+  const std::string fifo = (dir_ / "fifo.jsonl").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string link = (dir_ / "zero.jsonl").string();
+  std::filesystem::create_symlink("/dev/zero", link);
+  const std::string socketPath = (dir_ / "socket.jsonl").string();
+  const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  socketPath.copy(address.sun_path, sizeof address.sun_path - 1);
+  ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+
+  for (const std::string& path : {fifo, link, std::string("/dev/zero"), socketPath}) {
+    const auto [opened, error] = test::WithDeadline([&] {
+      ReplayReader reader;
+      std::string message;
+      const bool ok = reader.Open(path, message);
+      return std::make_pair(ok, message);
+    });
+    EXPECT_FALSE(opened) << path;
+    EXPECT_EQ(error, path + ": is not a regular file, not a replay file");
+  }
+  close(sock);
+}
+#endif
+
+TEST_F(ReplayFileOnDiskTest, ALineBeyondTheLimitIsAFaultWhereverItEnds) {
+  const std::size_t limit = ReplayReader::kMaxLineBytes;
+  // A comment exactly at the limit is read (and skipped); one byte more is a fault, found
+  // before the rest of the line is read.
+  // Appended piece by piece: GCC 12 at -O3 warns wrongly (-Wrestrict) about a literal
+  // added to a temporary string.
+  const std::string atLimit = std::string("#").append(limit - 1, 'a');
+  std::string text = "{\"t\": 0}\n";
+  text.append(atLimit).append("\n{\"t\": 20}\n").append(atLimit).append("a");
+  text.append(3 * limit, 'b').append("\n{\"t\": 40}\n");
+  const std::string message = "r:4: the line is longer than " + std::to_string(limit) + " bytes";
+  Replay replay;
+  std::string error;
+  EXPECT_FALSE(ParseReplay(text, "r", replay, error));
+  EXPECT_EQ(error, message);
+
+  const std::string path = Write("long.jsonl", text);
+  ReplayReader reader;
+  ASSERT_TRUE(reader.Open(path, error)) << error;
+  ReplayFrame frame;
+  EXPECT_EQ(reader.Next(frame, error), ReplayReader::Result::kFrame);
+  EXPECT_EQ(reader.Next(frame, error), ReplayReader::Result::kFrame);
+  EXPECT_EQ(frame.t, 20u);
+  EXPECT_EQ(reader.Next(frame, error), ReplayReader::Result::kError);
+  EXPECT_EQ(error, path + message.substr(1));
+  EXPECT_EQ(reader.Next(frame, error), ReplayReader::Result::kError);  // and stays so
+
+#ifndef _WIN32
+  // A huge file of zero bytes without a line end: one fault after the first megabyte.
+  const std::string zeros = PathToUtf8(dir_ / "zeros.jsonl");
+  std::ofstream(zeros, std::ios::binary).close();
+  std::filesystem::resize_file(zeros, std::uint64_t{1} << 34);
+  const std::string fault = test::WithDeadline([&] {
+    ReplayReader big;
+    std::string e;
+    ReplayFrame f;
+    if (!big.Open(zeros, e)) return e;
+    big.Next(f, e);
+    return e;
+  });
+  EXPECT_EQ(fault, zeros + ":1: the line is longer than " + std::to_string(limit) + " bytes");
+#endif
+}
+
+TEST_F(ReplayFileOnDiskTest, AFileReadsInPiecesAsItsTextWouldAndAgainAfterARewind) {
+  // Long enough for many reads, with lines that straddle them, CR LF ends and no final end.
+  std::string text = "\xEF\xBB\xBF# a long replay\r\n";
+  for (int i = 0; i < 8000; ++i) {
+    text += "{\"t\": " + std::to_string(i * 20) + ", \"x\": " + std::to_string(i % 2001 - 1000) +
+            ", \"buttons\": [" + std::to_string(i % 128) + "]}" + (i % 3 == 0 ? "\r\n" : "\n");
+  }
+  text += "{\"t\": 160000, \"connected\": false}";
+  Replay expected;
+  std::string error;
+  ASSERT_TRUE(ParseReplay(text, "r", expected, error)) << error;
+  ASSERT_EQ(expected.frames.size(), 8001u);
+
+  const std::string path = Write("long.jsonl", text);
+  ReplayReader reader;
+  ASSERT_TRUE(reader.Open(path, error)) << error;
+  for (int pass = 0; pass < 2; ++pass) {
+    std::size_t count = 0;
+    ReplayFrame frame;
+    while (reader.Next(frame, error) == ReplayReader::Result::kFrame) {
+      ASSERT_LT(count, expected.frames.size());
+      const ReplayFrame& want = expected.frames[count++];
+      ASSERT_EQ(frame.t, want.t);
+      ASSERT_EQ(frame.state, want.state);
+      ASSERT_EQ(frame.connected, want.connected);
+    }
+    EXPECT_EQ(count, expected.frames.size()) << error;
+    ASSERT_TRUE(reader.Rewind(error)) << error;
+  }
+
+  // A file that changed since it was opened is not read a second time.
+  std::ofstream(path, std::ios::binary | std::ios::app) << "\n{\"t\": 700000}\n";
+  EXPECT_FALSE(reader.Rewind(error));
+  EXPECT_EQ(error, path + ": the file changed while it was being read");
+}
+
 TEST(ReplayControllerTest, PlaysTheReplayOnTheClock) {
-  const Replay r = Parse(
+  ReplayReader reader;
+  reader.OpenText(
       "{\"t\": 0, \"x\": 5}\n"
       "{\"t\": 40, \"connected\": false, \"x\": 6}\n"
-      "{\"t\": 80, \"connected\": true}");
+      "{\"t\": 80, \"connected\": true}",
+      "r");
   ManualClock clock;
-  ReplayController c(r, clock);
+  ReplayController c(reader, clock);
   ASSERT_TRUE(c.Init());
   DIJOYSTATE2 s;
   EXPECT_FALSE(c.Read(s));  // not open yet
