@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/cli/simulate.h"
 #include "app/outputs/output_factory.h"
@@ -18,19 +19,21 @@ enum class RunMode {
   kVersion,   // print the version and exit 0
   kSimulate,  // --simulate REPLAY
   kHeadless,  // --headless
+  kQuit,      // --quit: ask the running copy to end
   kError,     // a bad command line: print `error` and exit 2
 };
 
 struct CommandLine {
   RunMode mode = RunMode::kDesktop;
-  std::optional<std::string> settingsDir;  // --settings-dir as given (local encoding)
+  std::optional<std::string> settingsDir;  // --settings-dir, its bytes as given
   OutputKind output = OutputKind::kAuto;
   SimulateOptions simulate;  // replay, screen and cursor of --simulate; settingsDir unset
   std::string error;         // kError only: one line saying what is wrong
 };
 
-// `arguments` is the whole argv, the program name first.
-CommandLine ParseCommandLine(const QStringList& arguments);
+// `arguments` is the whole argv, the program name first, as bytes: paths come out byte for
+// byte, whatever their encoding.
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
 std::string HelpText();
 std::string VersionText();  // "Quillaro Version " and the project's version

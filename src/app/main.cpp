@@ -5,7 +5,10 @@
 #include <QStringList>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/app_icons.h"
 #include "app/cli/simulate.h"
@@ -25,6 +28,51 @@
 namespace quillaro {
 namespace {
 
+// Hands the settings request to a running copy. The exit status when this start is to end
+// here (handed over, or a running copy that cannot be trusted or does not answer);
+// nullopt when no copy runs.
+std::optional<int> HandOver(SingleInstance& instance) {
+  QString detail;
+  switch (instance.Send(SingleInstance::Request::kShowSettings, detail)) {
+    case SingleInstance::Reply::kDone:
+      return kExitOk;
+    case SingleInstance::Reply::kNone:
+      return std::nullopt;
+    case SingleInstance::Reply::kNoAnswer:
+      std::cerr << "quillaro: a running copy (" << detail.toStdString()
+                << ") does not answer; not starting a second one. End it, or wait until it "
+                   "answers again\n";
+      return kExitFailure;
+    case SingleInstance::Reply::kForeign:
+      std::cerr << "quillaro: the instance name " << instance.Address().socketPath.toStdString()
+                << " is held by another user's " << detail.toStdString()
+                << "; not starting. Set XDG_RUNTIME_DIR to a folder of your own (mode 0700)\n";
+      return kExitFailure;
+  }
+  return kExitFailure;
+}
+
+// --quit: asks the running copy to end through its normal shutdown.
+int RunQuit() {
+  SingleInstance instance(CurrentInstanceAddress());
+  QString detail;
+  switch (instance.Send(SingleInstance::Request::kQuit, detail)) {
+    case SingleInstance::Reply::kDone:
+      return kExitOk;
+    case SingleInstance::Reply::kNone:
+      std::cerr << "quillaro: no running copy to quit\n";
+      return kExitFailure;
+    case SingleInstance::Reply::kNoAnswer:
+      std::cerr << "quillaro: the running copy (" << detail.toStdString() << ") does not answer\n";
+      return kExitFailure;
+    case SingleInstance::Reply::kForeign:
+      std::cerr << "quillaro: the instance name is held by another user's " << detail.toStdString()
+                << "; it is not asked\n";
+      return kExitFailure;
+  }
+  return kExitFailure;
+}
+
 int RunDesktop(int& argc, char** argv, const std::filesystem::path& settingsDir,
                OutputKind output) {
   // Without any display Qt would abort; say what is missing instead.
@@ -36,9 +84,9 @@ int RunDesktop(int& argc, char** argv, const std::filesystem::path& settingsDir,
   }
 
   // A second start hands over before it connects to the display: it shows nothing, prints
-  // nothing and ends at once.
-  SingleInstance instance(CurrentInstanceName());
-  if (instance.HandOver()) return 0;
+  // nothing and ends at once. A copy that does not answer is never joined by a second.
+  SingleInstance instance(CurrentInstanceAddress());
+  if (const std::optional<int> status = HandOver(instance)) return *status;
 
   // From here on every stop signal takes the one shutdown path, whatever the program is
   // doing when it arrives: it waits in the pipe until the event loop reads it.
@@ -55,8 +103,8 @@ int RunDesktop(int& argc, char** argv, const std::filesystem::path& settingsDir,
   QApplication::setWindowIcon(ConnectedIcon());
 
   if (QString error; !instance.Listen(error)) {
-    // A copy that started at the same moment may have taken the name first.
-    if (instance.HandOver()) return 0;
+    // A copy that started at the same moment took the name first: it gets the request.
+    if (error.isEmpty()) return HandOver(instance).value_or(kExitFailure);
     std::cerr << "quillaro: " << error.toStdString()
               << "; a second start will not find this copy\n";
   }
@@ -95,6 +143,8 @@ int RunDesktop(int& argc, char** argv, const std::filesystem::path& settingsDir,
 
   QObject::connect(&instance, &SingleInstance::showSettingsRequested, &frame,
                    &CMainFrame::OnShowSettingDialog);
+  QObject::connect(&instance, &SingleInstance::quitRequested, &frame,
+                   [&frame] { frame.Exit(frame.FatalReported() ? kExitFailure : kExitOk); });
   // Also while the fatal error's box is shown: the program then ends with the error's
   // status.
   QObject::connect(&bridge, &SignalBridge::received, &frame,
@@ -107,8 +157,8 @@ int RunDesktop(int& argc, char** argv, const std::filesystem::path& settingsDir,
 }
 
 int Run(int argc, char** argv) {
-  QStringList arguments;
-  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  // The arguments' bytes as they are: a path need not be valid text.
+  const std::vector<std::string> arguments(argv, argv + argc);
   const CommandLine commandLine = ParseCommandLine(arguments);
   switch (commandLine.mode) {
     case RunMode::kError:
@@ -121,6 +171,8 @@ int Run(int argc, char** argv) {
     case RunMode::kVersion:
       std::cout << VersionText() << '\n';
       return 0;
+    case RunMode::kQuit:
+      return RunQuit();
     default:
       break;
   }

@@ -1,6 +1,16 @@
-// One running program per user and display. The running copy listens on a local socket
-// in the abstract namespace (no file is left behind by a crash, so a dead copy never
-// blocks the next start); a second start connects, asks it to show its settings and ends.
+// One running program per user and display, and the requests a later start sends it.
+//
+// The running copy listens on a local socket that no other user can take: a socket file
+// in $XDG_RUNTIME_DIR (a folder of the user's own with mode 0700), next to a lock file
+// that the running copy holds locked for its whole life, so a copy that died leaves
+// nothing that stops the next start and two starts at the same moment never both run.
+// Without a usable runtime folder, the socket has a name in the abstract namespace, which
+// anybody could bind first; there the peer's credentials decide, and a name held by
+// another user is never trusted (the start refuses with a clear message instead).
+//
+// A request is one line ("show-settings" or "quit"); the running copy answers "ok". A
+// copy that does not answer within a short time (stopped, hung) makes the request fail
+// with kNoAnswer, so that a second engine is never started beside it.
 #pragma once
 
 #include <QObject>
@@ -14,32 +24,57 @@ namespace quillaro {
 // by '_' and a trailing screen number (":0.0" -> ":0") dropped, so that one display gives
 // one name.
 QString InstanceName(unsigned uid, const QString& display);
-// The name for this process: its user and $DISPLAY (or $WAYLAND_DISPLAY).
-QString CurrentInstanceName();
+
+// Where the running copy of `name` listens.
+struct InstanceAddress {
+  QString name;
+  bool abstract = true;  // else: a socket file, with a lock file beside it
+  QString socketPath;    // the file, or the abstract name
+  QString lockPath;      // empty for the abstract name
+};
+// The runtime folder is used when it is an absolute path to a folder owned by `uid` with
+// no permissions for group or others, and the socket's path fits a socket address.
+InstanceAddress ChooseInstanceAddress(unsigned uid, const QString& name, const char* runtimeDir);
+// The address for this process: its user, $DISPLAY (or $WAYLAND_DISPLAY) and
+// $XDG_RUNTIME_DIR.
+InstanceAddress CurrentInstanceAddress();
 
 class SingleInstance : public QObject {
   Q_OBJECT
 
  public:
-  explicit SingleInstance(QString name, QObject* parent = nullptr);
+  enum class Request { kShowSettings, kQuit };
+  enum class Reply {
+    kDone,      // a running copy of this user took the request
+    kNone,      // no copy runs
+    kNoAnswer,  // a copy runs but did not answer in time
+    kForeign,   // the name is held by another user (abstract name only)
+  };
+  static constexpr int kAnswerTimeoutMs = 3000;
+
+  explicit SingleInstance(InstanceAddress address, QObject* parent = nullptr);
   ~SingleInstance() override;
 
-  // Asks a running copy to show its settings. true when one of this user took the request.
-  bool HandOver();
-  // Becomes the running copy. false with `error` set when the name is held by something
-  // that is not a running copy of this user (another user's socket).
+  // Sends the request to the running copy and waits for its answer. `detail` names the
+  // copy (its process) for the messages of kNoAnswer and kForeign.
+  Reply Send(Request request, QString& detail);
+  // Becomes the running copy. false with `error` set when another copy got there first
+  // (`error` empty: send it the request) or the address cannot be used.
   bool Listen(QString& error);
 
-  const QString& Name() const { return name_; }
+  const InstanceAddress& Address() const { return address_; }
 
  signals:
   void showSettingsRequested();
+  void quitRequested();
 
  private:
+  bool LockHeldElsewhere() const;
   void OnNewConnection();
 
-  QString name_;
+  InstanceAddress address_;
   QLocalServer* server_ = nullptr;
+  int lockFd_ = -1;
 };
 
 }  // namespace quillaro

@@ -15,8 +15,10 @@ Q_DECLARE_METATYPE(quillaro::RunMode)
 namespace {
 
 CommandLine Parse(const QString& line) {
-  QStringList arguments = {QStringLiteral("quillaro")};
-  if (!line.isEmpty()) arguments += line.split(' ');
+  std::vector<std::string> arguments = {"quillaro"};
+  if (!line.isEmpty()) {
+    for (const QString& word : line.split(' ')) arguments.push_back(word.toStdString());
+  }
   return ParseCommandLine(arguments);
 }
 
@@ -46,6 +48,7 @@ void CommandLineTest::modes_data() {
   QTest::newRow("simulate") << "--simulate r.txt" << RunMode::kSimulate;
   QTest::newRow("desktop with options") << "--settings-dir . --output x11" << RunMode::kDesktop;
   QTest::newRow("value after =") << "--output=trace" << RunMode::kDesktop;
+  QTest::newRow("quit") << "--quit" << RunMode::kQuit;
 }
 
 void CommandLineTest::modes() {
@@ -78,8 +81,22 @@ void CommandLineTest::values() {
   QCOMPARE(parsed.simulate.screenHeight, 768);
   QVERIFY(!parsed.simulate.cursorX);
 
+  // Paths keep their bytes, also when they are not UTF-8: no replacement character, no
+  // other folder.
+  for (const std::string& path : {std::string("/tmp/\xff\xfe-latin\xe9"), std::string("設定/x"),
+                                  std::string("\x83\x5c\x83\x74")}) {
+    parsed = ParseCommandLine({"quillaro", "--settings-dir", path, "--simulate", path + ".jsonl"});
+    QCOMPARE(parsed.settingsDir.value_or(""), path);
+    QCOMPARE(parsed.simulate.replayPath, path + ".jsonl");
+    parsed = ParseCommandLine({"quillaro", "--settings-dir=" + path});
+    QCOMPARE(parsed.settingsDir.value_or(""), path);
+  }
+  // Messages name a bad value with its bytes, too.
+  parsed = ParseCommandLine({"quillaro", "--output", "\xff"});
+  QVERIFY(parsed.error.find("'\xff'") != std::string::npos);
+
   for (const char* option : {"--settings-dir", "--output", "--simulate", "--headless", "--screen",
-                             "--cursor", "--help", "--version"}) {
+                             "--cursor", "--quit", "--help", "--version"}) {
     QVERIFY2(HelpText().find(option) != std::string::npos, option);
   }
 }
@@ -101,6 +118,10 @@ void CommandLineTest::badCommandLines_data() {
                               << "wayland";
   QTest::newRow("both modes") << "--simulate r --headless"
                               << "together";
+  QTest::newRow("quit with a mode") << "--quit --headless"
+                                    << "--quit cannot be used with --headless";
+  QTest::newRow("quit with a folder") << "--quit --settings-dir d"
+                                      << "settings-dir";
   QTest::newRow("bad screen") << "--simulate r --screen 800"
                               << "800";
   QTest::newRow("zero screen") << "--simulate r --screen 0x600"

@@ -4,7 +4,9 @@
 With a notification area (--tray): the icon is embedded in the tray host, a second start
 makes the first open its settings window and ends at once without output or window of its
 own, SIGTERM ends the program cleanly and writes the version marker, and a killed copy
-does not block the next start.
+does not block the next start. Every stop signal of the table ends the program the same
+way (SIGPIPE is ignored); `--quit` ends it, and says so when none runs; a stopped first
+copy makes a second start say so and end with status 1 instead of running beside it.
 
 Without one (--no-tray): the program says so once, opens its settings window at start and
 still answers a second start.
@@ -204,6 +206,100 @@ def with_tray(binary, output, work):
         if program.stderr().strip():
             print("note: stderr of a run:\n" + program.stderr(), file=sys.stderr)
 
+    signal_table(binary, settings, output, work)
+    quit_and_stopped_copy(binary, settings, output, work)
+
+
+def run_quit(binary):
+    return subprocess.run([binary, "--quit"], capture_output=True, timeout=TIMEOUT,
+                          env=program_env())
+
+
+def signal_table(binary, settings, output, work):
+    """Each stop signal ends the program through its normal shutdown, with status 0."""
+    for sig in (signal.SIGHUP, signal.SIGQUIT, signal.SIGUSR1, signal.SIGUSR2, signal.SIGALRM):
+        os.remove(os.path.join(settings, "Quillaro.ini"))
+        program = Program(binary, settings, output, work, "signal-%d" % sig)
+        wait_until("the icon before signal %d" % sig, lambda: embedded_icon(program.pid))
+        status = program.stop(sig)
+        if status != 0:
+            fail("signal %d ended the program with status %d: %s" % (sig, status, program.stderr()))
+        check_version_marker(settings)
+    # SIGPIPE (a closed standard error) does not end it; --quit then does.
+    program = Program(binary, settings, output, work, "sigpipe")
+    wait_until("the icon before SIGPIPE", lambda: embedded_icon(program.pid))
+    program.process.send_signal(signal.SIGPIPE)
+    time.sleep(0.5)
+    if not program.alive():
+        fail("SIGPIPE ended the program")
+    result = run_quit(binary)
+    if result.returncode != 0 or result.stdout or result.stderr:
+        fail("--quit: status %d, %r %r" % (result.returncode, result.stdout, result.stderr))
+    try:
+        status = program.process.wait(TIMEOUT)
+    except subprocess.TimeoutExpired:
+        fail("--quit did not end the running copy")
+    if status != 0:
+        fail("--quit ended the program with status %d" % status)
+    check_version_marker(settings)
+
+
+def quit_and_stopped_copy(binary, settings, output, work):
+    result = run_quit(binary)
+    if result.returncode != 1 or b"no running copy" not in result.stderr:
+        fail("--quit without a running copy: status %d, %r" % (result.returncode, result.stderr))
+
+    first = Program(binary, settings, output, work, "stopped")
+    wait_until("the icon of the copy to be stopped", lambda: embedded_icon(first.pid))
+    first.process.send_signal(signal.SIGSTOP)
+    try:
+        started = time.monotonic()
+        second = subprocess.run([binary, "--settings-dir", settings, "--output", output],
+                                capture_output=True, timeout=TIMEOUT, env=program_env())
+        took = time.monotonic() - started
+        if second.returncode != 1 or b"does not answer" not in second.stderr:
+            fail("a start beside a stopped copy: status %d, %r" % (second.returncode, second.stderr))
+        print("start beside a stopped copy: refused in %.0f ms" % (took * 1000))
+        result = run_quit(binary)
+        if result.returncode != 1 or b"does not answer" not in result.stderr:
+            fail("--quit of a stopped copy: status %d, %r" % (result.returncode, result.stderr))
+    finally:
+        first.process.send_signal(signal.SIGCONT)
+    status = first.stop(signal.SIGTERM)
+    if status != 0:
+        fail("the copy that was stopped ended with status %d" % status)
+
+
+def startup_box_ends_on_a_signal(binary, work):
+    """The box about an output that cannot start ends the program on a stop signal."""
+    env = program_env()
+    env["QT_QPA_PLATFORM"] = "offscreen"  # the box runs, nobody can click it
+    env["DISPLAY"] = ":4711"               # no such display: the X11 output cannot start
+    err_path = os.path.join(work, "box.err")
+    with open(err_path, "wb") as err_file:
+        process = subprocess.Popen([binary, "--settings-dir", os.path.join(work, "box"),
+                                    "--output", "x11"], stdout=subprocess.DEVNULL,
+                                   stderr=err_file, env=env)
+
+    def message():
+        with open(err_path, "rb") as f:
+            return b"cannot open the X display" in f.read() or process.poll() is not None
+    # The message is written just before the box is shown.
+    wait_until("the start-up error", message)
+    time.sleep(0.3)
+    if process.poll() is not None:
+        fail("the program ended before its box was shown: status %d" % process.returncode)
+    process.send_signal(signal.SIGTERM)
+    try:
+        process.wait(TIMEOUT)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        fail("SIGTERM while the start-up box was shown did not end the program")
+    with open(err_path, "rb") as f:
+        err = f.read()
+    if process.returncode != 2 or b"cannot open the X display" not in err:
+        fail("after the start-up box: status %d, %r" % (process.returncode, err))
+
 
 def without_tray(binary, output, work):
     settings = os.path.join(work, "settings")
@@ -214,13 +310,20 @@ def without_tray(binary, output, work):
         fail("the program ended after the second start")
     if len(settings_window(program.pid)) != 1:
         fail("expected exactly one settings window")
-    status = program.stop(signal.SIGTERM)
+    result = run_quit(binary)
+    if result.returncode != 0:
+        fail("--quit: status %d, %r" % (result.returncode, result.stderr))
+    try:
+        status = program.process.wait(TIMEOUT)
+    except subprocess.TimeoutExpired:
+        fail("--quit did not end the program")
     if status != 0:
-        fail("SIGTERM ended the program with status %d" % status)
+        fail("--quit ended the program with status %d" % status)
     check_version_marker(settings)
     notices = [line for line in program.stderr().splitlines() if "notification area" in line]
     if len(notices) != 1:
         fail("expected one notice about the missing notification area, got %r" % notices)
+    startup_box_ends_on_a_signal(binary, work)
 
 
 def main():

@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -199,6 +200,7 @@ class MainFrameTest : public QObject {
   void leftButtonOpensOrRaisesTheOneSheet();
   void menuCommandsActOnAFreshListing();
   void menuChoiceRefreshesAnOpenSheet();
+  void aFolderChosenFromTheTrayIsNoCrashLoop();
   void withoutNotificationAreaTheSheetOpensAtStart();
   void fatalErrorsShowTheirBoxThenShutDown_data();
   void fatalErrorsShowTheirBoxThenShutDown();
@@ -409,6 +411,32 @@ void MainFrameTest::menuCommandsActOnAFreshListing() {
   Choose(menu, ID_APP_EXIT);
   QCOMPARE(finished.count(), 1);
   QVERIFY(frame->SettingSheet() == nullptr);
+}
+
+// A folder named like a favourite, chosen in the tray menu: the choice reads as a missing
+// file, is remembered, and the next start runs with a new favourite instead of failing.
+void MainFrameTest::aFolderChosenFromTheTrayIsNoCrashLoop() {
+  Fixture fx;
+  fx.AddFavourite("One", 10);
+  fx.WriteGlobal("[ButtonSetting]\nm_strLastFavourite=One\n");
+  fs::create_directories(fx.Dir() / "ButtonSetting" / "aaa.ini");
+  {
+    auto frame = fx.MakeFrame();
+    frame->Create();
+    const std::vector<std::string> listing = frame->SettingsStorage().ListFavourites();
+    const auto at = std::find(listing.begin(), listing.end(), "aaa");
+    QVERIFY(at != listing.end());
+    frame->OnChooseButtonSetting(32772 + static_cast<int>(at - listing.begin()));
+    QCOMPARE(frame->Settings().Favourite(), std::string("aaa"));
+    QCOMPARE(frame->Settings().PadButton(0).m_eButtonType, BUTTON_NONE);
+    frame->Exit(0);
+  }
+  auto again = fx.MakeFrame();
+  again->Create();
+  QCOMPARE(again->Settings().Favourite(), std::string("新規設定"));
+  QVERIFY(fs::is_directory(fx.Dir() / "ButtonSetting" / "aaa.ini"));
+  QVERIFY(fx.notices.str().find("aaa.ini") != std::string::npos);
+  again->Exit(0);
 }
 
 void MainFrameTest::menuChoiceRefreshesAnOpenSheet() {
