@@ -5,7 +5,8 @@ For Quillaro.ini and for the current favourite, each of: a folder, a FIFO, a sym
 to /dev/zero, a file of more than 1 MiB, a file whose reads fail with EIO (the injected
 read failure, preloaded), and a file of mode 0200 (run as the user "nobody" when the tests
 run as root). In every case, within a deadline: the program starts and does its work,
-names the file once on standard error, ends normally, and the entry is untouched.
+names the file once on standard error, ends normally, and the entry is untouched. The
+simulation also runs on a settings folder and a replay whose names are not UTF-8.
 
   --mode simulate   quillaro --simulate with a short replay: exit 0, the trace printed
   --mode headless   quillaro --headless --output trace: the banner, then SIGTERM: exit 0
@@ -235,6 +236,25 @@ def run_desktop(case):
     stop(case, process, err_path)
 
 
+def paths_byte_for_byte(args, work):
+    """A settings folder and a replay whose names are not UTF-8 are used as they are."""
+    base = os.fsencode(os.path.join(work, "bytes"))
+    os.mkdir(base)
+    settings = base + b"/s\xfe\xff-\x83\x5c"
+    replay = base + b"/r\xff.jsonl"
+    with open(replay, "w") as f:
+        f.write('{"t": 0}\n{"t": 40, "x": 1000}\n')
+    result = subprocess.run([os.fsencode(args.binary), b"--simulate", replay, b"--settings-dir",
+                             settings], capture_output=True, timeout=DEADLINE)
+    if result.returncode != 0 or b"cursor" not in result.stdout:
+        fail("non-UTF-8 paths: status %d, %r" % (result.returncode, result.stderr))
+    if sorted(os.listdir(base)) != sorted([os.path.basename(settings), os.path.basename(replay)]):
+        fail("non-UTF-8 paths: the folder holds %r" % os.listdir(base))
+    if not os.path.isdir(settings + b"/ButtonSetting"):
+        fail("non-UTF-8 paths: the settings were not set up in the folder given")
+    print("non-UTF-8 paths: ok")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--binary", required=True)
@@ -251,6 +271,8 @@ def main():
                 started = time.monotonic()
                 runner(case)
                 print("%s: ok (%.0f ms)" % (case, (time.monotonic() - started) * 1000))
+        if args.mode == "simulate":
+            paths_byte_for_byte(args, work)
     finally:
         shutil.rmtree(work, ignore_errors=True)
     print("PASS")
