@@ -18,6 +18,7 @@
 
 #include "app/fatal_error.h"
 #include "app/main_frame.h"
+#include "app/shutdown/exit_status.h"
 #include "app/tray_menu.h"
 #include "engine_fakes.h"
 #include "settings/profile.h"
@@ -201,6 +202,7 @@ class MainFrameTest : public QObject {
   void menuCommandsActOnAFreshListing();
   void menuChoiceRefreshesAnOpenSheet();
   void aFolderChosenFromTheTrayIsNoCrashLoop();
+  void aStopWhileTheFatalBoxIsShownEndsWithTheErrorsStatus();
   void withoutNotificationAreaTheSheetOpensAtStart();
   void fatalErrorsShowTheirBoxThenShutDown_data();
   void fatalErrorsShowTheirBoxThenShutDown();
@@ -467,6 +469,34 @@ void MainFrameTest::withoutNotificationAreaTheSheetOpensAtStart() {
   QCOMPARE(std::count(notice.begin(), notice.end(), '\n'), 1);
   // The program keeps running: the icon is kept for a notification area that turns up.
   QCOMPARE(frame->TrayIconState(), CMainFrame::IconState::kDisconnected);
+}
+
+// A stop signal (or --quit) arriving while the fatal error's box runs its own event loop:
+// the program ends through the shutdown path from inside that loop, once, with status 1.
+void MainFrameTest::aStopWhileTheFatalBoxIsShownEndsWithTheErrorsStatus() {
+  Fixture fx;
+  CMainFrame* shown = nullptr;
+  FrameHooks hooks;
+  hooks.showFatalBox = [&shown](FatalError) {
+    QEventLoop box;
+    QTimer::singleShot(0, &box, [&] {
+      // What the program does on a stop signal.
+      shown->Exit(shown->FatalReported() ? kExitFailure : kExitOk);
+      box.quit();
+    });
+    box.exec();
+  };
+  auto frame = fx.MakeFrame(std::move(hooks));
+  shown = frame.get();
+  QSignalSpy finished(frame.get(), &CMainFrame::finished);
+  fx.Controller().initOk = false;
+  frame->Create();
+  QCoreApplication::processEvents();
+  QCOMPARE(finished.count(), 1);
+  QCOMPARE(finished.at(0).at(0).toInt(), 1);
+  QCOMPARE(fx.Global().GetProfileInt("App", "iSaveVersion", -1), 1);
+  QVERIFY(fx.notices.str().find("the controller system (SDL joystick) could not start") !=
+          std::string::npos);
 }
 
 void MainFrameTest::fatalErrorsShowTheirBoxThenShutDown_data() {
