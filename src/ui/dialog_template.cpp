@@ -23,7 +23,6 @@ namespace {
 constexpr const char* kIconResource = ":/icons/quillaro.svg";
 constexpr int kIconPixels = 32;  // a static icon control takes the icon's own size
 constexpr const char* kSortedProperty = "quillaroSorted";
-constexpr int kDialogFontPoints = 9;
 constexpr int kDialogFontStretch = 94;  // percent of the natural width
 // A static text one line high never wraps: a second line would only hide its end.
 constexpr int kOneLineHeight = 8;

@@ -1,10 +1,9 @@
-// Dialog templates as data, and the widgets built from them.
+// The widgets built from the dialog templates (pages/dialog_templates.h).
 //
-// A template lists each control with its identifier, kind, text and rectangle in dialog
-// units, as the settings windows were designed. Dialog units become pixels through the
-// dialog font's base units, as the original platform converts them: horizontally the
-// average width of the 52 ASCII letters divided by 4 per unit, vertically the font's
-// height divided by 8 per unit. Code and tests address controls by their identifiers.
+// Dialog units become pixels through the dialog font's base units, as the platform the
+// templates were drawn for converts them: horizontally the average width of the 52 ASCII
+// letters divided by 4 per unit, vertically the font's height divided by 8 per unit. Code
+// and tests address controls by their identifiers.
 //
 // PUBLIC CONTRACT shared by every page and dialog in src/ui/.
 #pragma once
@@ -16,50 +15,11 @@
 #include <QWidget>
 #include <span>
 
+#include "pages/dialog_templates.h"
+
 class QListWidget;
 
 namespace quillaro {
-
-enum class ControlKind {
-  kStatic,        // left-aligned text
-  kStaticCentre,  // centred text
-  kGroupBox,      // a frame with a caption
-  kPushButton,
-  kDefPushButton,  // the default button (Enter)
-  kRadio,          // an automatic radio button; consecutive radios form one group
-  kCheckBox,       // an automatic check box
-  kEdit,           // single-line edit box (QLineEdit)
-  kComboList,      // drop-down list (QComboBox, not editable)
-  kListBox,        // list box (QListWidget)
-  kSlider,         // horizontal trackbar with ticks above (QSlider)
-  kIcon,           // the application icon (QLabel with a pixmap)
-};
-
-// Optional style bits of a control.
-enum ControlFlag : unsigned {
-  kFlagNone = 0,
-  kFlagDisabled = 1u << 0,  // starts disabled
-  kFlagReadOnly = 1u << 1,  // edit: read-only
-  kFlagSorted = 1u << 2,    // list box: keeps its items sorted (case-insensitive)
-  kFlagTabStop = 1u << 3,   // takes the focus with Tab
-};
-
-inline constexpr int kNoId = -1;  // a control that code never addresses
-
-struct ControlTemplate {
-  int id;  // kNoId for fixed texts
-  ControlKind kind;
-  const char* text;  // UTF-8
-  int x, y, cx, cy;  // dialog units
-  unsigned flags = kFlagNone;
-};
-
-struct DialogTemplate {
-  int resourceId;
-  const char* caption;  // UTF-8; a page's tab label
-  int cx, cy;           // dialog units
-  std::span<const ControlTemplate> controls;
-};
 
 // The dialog font ("ＭＳ Ｐゴシック" 9 pt) mapped to an installed Japanese proportional Gothic:
 // IPAPGothic, else a Noto Sans CJK JP face, else the default font; 9 pt, drawn slightly

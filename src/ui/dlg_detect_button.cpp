@@ -8,19 +8,10 @@ namespace {
 
 constexpr int kWatchedButtons = 32;
 
-constexpr ControlTemplate kDialog134[] = {
-    {2, ControlKind::kPushButton, "ｷｬﾝｾﾙ", 38, 37, 50, 14, kFlagTabStop},
-    {kNoId, ControlKind::kStatic, "設定を行いたいボタンを押してください", 9, 8, 109, 8},
-    {CDlgDetectButton::IDC_EXTRA_MESSAGE, ControlKind::kStaticCentre, "Extra Message", 10, 23, 105,
-     8},
-};
-
-constexpr DialogTemplate kTemplate134{CDlgDetectButton::IDD, "ボタン検出", 127, 57, kDialog134};
-
 }  // namespace
 
 CDlgDetectButton::CDlgDetectButton(UiContext& context, QWidget* parent)
-    : TemplateDialog(kTemplate134, parent), context_(context) {
+    : TemplateDialog(kDialog134, parent), context_(context) {
   timer_.setInterval(kTimerPeriodMs);
   connect(&timer_, &QTimer::timeout, this, &CDlgDetectButton::OnTimer);
 }

@@ -15,12 +15,10 @@
 
 namespace quillaro {
 
-class CDlgDetectButton : public TemplateDialog {
+class CDlgDetectButton : public TemplateDialog, public DetectButtonIds {
   Q_OBJECT
 
  public:
-  static constexpr int IDD = 134;
-  static constexpr int IDC_EXTRA_MESSAGE = 1046;
   static constexpr int kTimerPeriodMs = 20;
 
   explicit CDlgDetectButton(UiContext& context, QWidget* parent = nullptr);

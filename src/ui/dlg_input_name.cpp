@@ -7,15 +7,6 @@
 namespace quillaro {
 namespace {
 
-constexpr ControlTemplate kDialog138[] = {
-    {kNoId, ControlKind::kStatic, "設定名を入力してください", 6, 7, 74, 8},
-    {CDlgInputName::IDC_NAME, ControlKind::kEdit, "", 7, 19, 74, 14, kFlagTabStop},
-    {1, ControlKind::kDefPushButton, "OK", 10, 41, 31, 14, kFlagTabStop},
-    {2, ControlKind::kPushButton, "ｷｬﾝｾﾙ", 49, 41, 31, 14, kFlagTabStop},
-};
-
-constexpr DialogTemplate kTemplate138{CDlgInputName::IDD, "名前入力", 90, 61, kDialog138};
-
 // The characters a favourite's file name cannot hold, in the order the refusal lists them.
 const QString& ForbiddenCharacters() {
   static const QString chars = QStringLiteral("\\/?*\"<>|");
@@ -38,10 +29,7 @@ QString ForbiddenCharactersMessage() {
 }  // namespace
 
 CDlgInputName::CDlgInputName(Storage& storage, bool bRename, const QString& name, QWidget* parent)
-    : TemplateDialog(kTemplate138, parent),
-      m_strName(name),
-      m_bRename(bRename),
-      storage_(storage) {}
+    : TemplateDialog(kDialog138, parent), m_strName(name), m_bRename(bRename), storage_(storage) {}
 
 void CDlgInputName::OnInitDialog() {
   auto* edit = ControlAs<QLineEdit>(IDC_NAME);

@@ -13,12 +13,10 @@
 
 namespace quillaro {
 
-class CDlgInputName : public TemplateDialog {
+class CDlgInputName : public TemplateDialog, public InputNameIds {
   Q_OBJECT
 
  public:
-  static constexpr int IDD = 138;
-  static constexpr int IDC_NAME = 1078;
   // A file name's limit in bytes; "<name>.ini" must fit.
   static constexpr int kMaxFileNameBytes = 255;
 

@@ -8,15 +8,11 @@
 #include <QString>
 #include <functional>
 
+#include "pages/dialog_results.h"
+
 class QWidget;
 
 namespace quillaro {
-
-// The platform's dialog results.
-inline constexpr int IDOK = 1;
-inline constexpr int IDCANCEL = 2;
-inline constexpr int IDYES = 6;
-inline constexpr int IDNO = 7;
 
 enum class MessageBoxIcon { kNone, kError, kQuestion, kWarning, kInformation };
 enum class MessageBoxButtons { kOk, kOkCancel, kYesNo };

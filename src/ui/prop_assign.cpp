@@ -14,21 +14,6 @@
 namespace quillaro {
 namespace {
 
-constexpr ControlTemplate kDialog133Controls[] = {
-    {kNoId, ControlKind::kStatic, "機能：", 5, 5, 18, 8},
-    {CPropAssign::kRadioMouse, ControlKind::kRadio, "マウス", 14, 18, 35, 10, kFlagTabStop},
-    {CPropAssign::kComboMouseButton, ControlKind::kComboList, "", 22, 30, 85, 120, kFlagTabStop},
-    {CPropAssign::kRadioKeyboard, ControlKind::kRadio, "キーボード", 14, 52, 47, 10},
-    {CPropAssign::kEditKey, ControlKind::kEdit, "", 22, 64, 114, 14, kFlagReadOnly | kFlagTabStop},
-    {CPropAssign::kRadioFunction, ControlKind::kRadio, "ファンクション", 14, 86, 55, 10},
-    {CPropAssign::kComboFunction, ControlKind::kComboList, "", 22, 97, 98, 120, kFlagTabStop},
-    {CPropAssign::kComboOption, ControlKind::kComboList, "", 140, 97, 48, 120, kFlagTabStop},
-    {CPropAssign::kSpecialMessage, ControlKind::kStatic, "特別メッセージ", 24, 112, 155, 8},
-    {CPropAssign::kRadioNone, ControlKind::kRadio, "使用しない", 14, 124, 47, 10},
-};
-
-constexpr DialogTemplate kDialog133{133, "割り当て", 207, 144, kDialog133Controls};
-
 constexpr std::pair<int, EButtonType> kTypeRadios[] = {
     {CPropAssign::kRadioMouse, BUTTON_MOUSE},
     {CPropAssign::kRadioKeyboard, BUTTON_KEYBOARD},

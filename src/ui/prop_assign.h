@@ -19,23 +19,10 @@ class KeyCapture;
 
 inline constexpr const char* kRedoWarningText = "やり直し機能は正しく動作しないソフトもあります";
 
-class CPropAssign : public PropertyPage {
+class CPropAssign : public PropertyPage, public AssignPageIds {
   Q_OBJECT
 
  public:
-  // Control identifiers.
-  enum : int {
-    kRadioNone = 1035,
-    kRadioMouse = 1036,
-    kRadioKeyboard = 1037,
-    kEditKey = 1040,
-    kRadioFunction = 1044,
-    kComboFunction = 1066,
-    kComboMouseButton = 1068,
-    kComboOption = 1069,
-    kSpecialMessage = 1092,
-  };
-
   explicit CPropAssign(CPadButton* button, QWidget* parent = nullptr);
   ~CPropAssign() override;
 

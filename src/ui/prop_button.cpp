@@ -12,54 +12,6 @@
 namespace quillaro {
 namespace {
 
-// Dialog 107. Rows 0 to 7 form the left column, rows 8 to 15 the right one; row i sits at
-// y 20 + 12 * (i mod 8).
-constexpr ControlTemplate kDialog107[] = {
-    {kNoId, ControlKind::kGroupBox, "現在の割り当て", 8, 7, 204, 143},
-    {1000, ControlKind::kStatic, "ボタン0：", 15, 20, 25, 8},
-    {1001, ControlKind::kStatic, "", 44, 20, 68, 8},
-    {1002, ControlKind::kStatic, "ボタン1：", 15, 32, 25, 8},
-    {1003, ControlKind::kStatic, "", 44, 32, 68, 8},
-    {1004, ControlKind::kStatic, "ボタン2：", 15, 44, 25, 8},
-    {1005, ControlKind::kStatic, "", 44, 44, 68, 8},
-    {1006, ControlKind::kStatic, "ボタン3：", 15, 56, 25, 8},
-    {1007, ControlKind::kStatic, "", 44, 56, 68, 8},
-    {1008, ControlKind::kStatic, "ボタン4：", 15, 68, 25, 8},
-    {1009, ControlKind::kStatic, "", 44, 68, 68, 8},
-    {1010, ControlKind::kStatic, "ボタン5：", 15, 80, 25, 8},
-    {1011, ControlKind::kStatic, "", 44, 80, 68, 8},
-    {1012, ControlKind::kStatic, "ボタン6：", 15, 92, 25, 8},
-    {1013, ControlKind::kStatic, "", 44, 92, 68, 8},
-    {1014, ControlKind::kStatic, "ボタン7：", 15, 104, 25, 8},
-    {1015, ControlKind::kStatic, "", 44, 104, 68, 8},
-    {1016, ControlKind::kStatic, "ボタン8：", 115, 20, 25, 8},
-    {1017, ControlKind::kStatic, "", 149, 20, 60, 8},
-    {1018, ControlKind::kStatic, "ボタン9：", 115, 32, 28, 8},
-    {1019, ControlKind::kStatic, "", 149, 32, 60, 8},
-    {1020, ControlKind::kStatic, "ボタン10：", 115, 44, 28, 8},
-    {1021, ControlKind::kStatic, "", 149, 44, 60, 8},
-    {1022, ControlKind::kStatic, "ボタン11：", 115, 56, 28, 8},
-    {1023, ControlKind::kStatic, "", 149, 56, 60, 8},
-    {1024, ControlKind::kStatic, "ボタン12：", 115, 68, 28, 8},
-    {1025, ControlKind::kStatic, "", 149, 68, 60, 8},
-    {1026, ControlKind::kStatic, "ボタン13：", 115, 80, 28, 8},
-    {1027, ControlKind::kStatic, "", 149, 80, 60, 8},
-    {1028, ControlKind::kStatic, "ボタン14：", 115, 92, 28, 8},
-    {1029, ControlKind::kStatic, "", 149, 92, 60, 8},
-    {1030, ControlKind::kStatic, "ボタン15：", 115, 104, 28, 8},
-    {1031, ControlKind::kStatic, "", 149, 104, 60, 8},
-    {CPropButton::IDC_SETTING, ControlKind::kPushButton, "設定", 86, 128, 50, 14, kFlagTabStop},
-    {kNoId, ControlKind::kGroupBox, "お気に入り設定", 8, 170, 204, 93},
-    {CPropButton::IDC_FAVOURITES, ControlKind::kListBox, "", 14, 185, 129, 68,
-     kFlagSorted | kFlagTabStop},
-    {CPropButton::IDC_NEW, ControlKind::kPushButton, "新規作成", 154, 187, 50, 14, kFlagTabStop},
-    {CPropButton::IDC_COPY, ControlKind::kPushButton, "コピー", 154, 205, 50, 14, kFlagTabStop},
-    {CPropButton::IDC_RENAME, ControlKind::kPushButton, "名前変更", 154, 223, 50, 14, kFlagTabStop},
-    {CPropButton::IDC_DELETE, ControlKind::kPushButton, "削除", 154, 241, 50, 14, kFlagTabStop},
-};
-
-constexpr DialogTemplate kTemplate107{CPropButton::IDD, "ボタン設定", 222, 274, kDialog107};
-
 QString Utf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -109,7 +61,7 @@ QString RowSuffix(const CPadButton& button) {
 }  // namespace
 
 CPropButton::CPropButton(UiContext& context, QWidget* parent)
-    : PropertyPage(kTemplate107, parent), context_(context) {
+    : PropertyPage(kDialog107, parent), context_(context) {
   m_lbFavourites = ControlAs<QListWidget>(IDC_FAVOURITES);
   const auto onClick = [this](int id, void (CPropButton::*handler)()) {
     connect(ControlAs<QAbstractButton>(id), &QAbstractButton::clicked, this,

@@ -13,22 +13,10 @@ class QListWidget;
 
 namespace quillaro {
 
-class CPropButton : public PropertyPage {
+class CPropButton : public PropertyPage, public ButtonPageIds {
   Q_OBJECT
 
  public:
-  static constexpr int IDD = 107;
-  static constexpr int IDC_FAVOURITES = 1073;
-  static constexpr int IDC_RENAME = 1074;
-  static constexpr int IDC_COPY = 1075;
-  static constexpr int IDC_NEW = 1076;
-  static constexpr int IDC_DELETE = 1077;
-  static constexpr int IDC_SETTING = 1094;
-  static constexpr int kRowCount = 16;
-  // Row i: label 1000 + 2i, value 1001 + 2i.
-  static constexpr int RowLabelId(int i) { return 1000 + 2 * i; }
-  static constexpr int RowValueId(int i) { return 1001 + 2 * i; }
-
   explicit CPropButton(UiContext& context, QWidget* parent = nullptr);
   ~CPropButton() override;
 

@@ -10,24 +10,6 @@
 namespace quillaro {
 namespace {
 
-constexpr ControlTemplate kDialog139Controls[] = {
-    {kNoId, ControlKind::kGroupBox, "連打", 4, 5, 197, 101},
-    {CPropRapid::kCheckRF, ControlKind::kCheckBox, "連打を使用する", 8, 19, 68, 10, kFlagTabStop},
-    {1085, ControlKind::kStatic, "スピード：", 9, 34, 28, 8},
-    {CPropRapid::kSliderSpeed, ControlKind::kSlider, "", 25, 42, 142, 15, kFlagTabStop},
-    {1086, ControlKind::kStatic, "1", 19, 48, 8, 8},
-    {1087, ControlKind::kStatic, "10回/秒", 172, 48, 25, 8},
-    {1088, ControlKind::kStatic, "ボタンを押してから連打開始までの待ち時間：", 9, 71, 131, 8},
-    {CPropRapid::kSliderWaitTime, ControlKind::kSlider, "", 25, 80, 142, 15, kFlagTabStop},
-    {1089, ControlKind::kStatic, "0", 18, 86, 8, 8},
-    {1090, ControlKind::kStatic, "2秒", 171, 86, 11, 8},
-    {kNoId, ControlKind::kGroupBox, "その他", 4, 113, 197, 35},
-    {CPropRapid::kCheckReverse, ControlKind::kCheckBox,
-     "反転　　（ボタンOFF中にON、OFF中にONの状態になります）", 9, 129, 189, 10, kFlagTabStop},
-};
-
-constexpr DialogTemplate kDialog139{139, "連打・その他", 207, 160, kDialog139Controls};
-
 constexpr int kWaitTimeStepMs = 100;
 constexpr float kWaitTimeScale = 0.01f;
 

@@ -24,20 +24,10 @@ std::int32_t PositionToWaitTime(int position);
 // wait ending in 50 ms rounds down (150 -> 1, 250 -> 2).
 int WaitTimeToPosition(std::int32_t ms);
 
-class CPropRapid : public PropertyPage {
+class CPropRapid : public PropertyPage, public RapidPageIds {
   Q_OBJECT
 
  public:
-  // Control identifiers.
-  enum : int {
-    kSliderSpeed = 1031,
-    kCheckRF = 1042,
-    kCheckReverse = 1082,
-    kSliderWaitTime = 1083,
-    kFirstRFLabel = 1085,  // the texts 1085..1090 go with the sliders
-    kLastRFLabel = 1090,
-  };
-
   explicit CPropRapid(CPadButton* button, QWidget* parent = nullptr);
   ~CPropRapid() override;
 

@@ -1,17 +1,14 @@
 #include "ui/prop_test.h"
 
-#include "build_info.h"
-
 namespace quillaro {
 namespace {
 
 constexpr int kTimerMs = 20;
-constexpr int kIdMessage = 1055;
-constexpr int kIdPovValue = 1040;
-constexpr int kIdPovLabel = 1047;
-constexpr int kIdButtonsValue = 1041;
-constexpr int kIdButtonsLabel = 1048;
-constexpr unsigned kOff = kFlagDisabled;
+constexpr int kIdMessage = TestPageIds::kMessage;
+constexpr int kIdPovValue = TestPageIds::kPovValue;
+constexpr int kIdPovLabel = TestPageIds::kPovLabel;
+constexpr int kIdButtonsValue = TestPageIds::kButtonsValue;
+constexpr int kIdButtonsLabel = TestPageIds::kButtonsLabel;
 
 // The signal rows: label, value field, and the axis shown.
 struct AxisRow {
@@ -24,38 +21,6 @@ constexpr AxisRow kAxisRows[] = {
     {1016, 1019, AXIS_RX},      {1017, 1020, AXIS_RY},      {1018, 1021, AXIS_RZ},
     {1022, 1030, AXIS_SLIDER0}, {1023, 1031, AXIS_SLIDER1},
 };
-
-constexpr ControlTemplate kDialog136[] = {
-    {kNoId, ControlKind::kGroupBox, "コントローラーからの受信信号", 7, 7, 206, 194},
-    {1013, ControlKind::kStatic, "X 軸：", 26, 22, 37, 7, kOff},
-    {1010, ControlKind::kStatic, "0", 90, 22, 66, 7, kOff},
-    {1014, ControlKind::kStatic, "Y 軸：", 26, 33, 37, 7, kOff},
-    {1011, ControlKind::kStatic, "0", 90, 33, 66, 7, kOff},
-    {1015, ControlKind::kStatic, "Z 軸：", 26, 44, 37, 7, kOff},
-    {1012, ControlKind::kStatic, "0", 90, 44, 66, 7, kOff},
-    {1016, ControlKind::kStatic, "X 回転：", 26, 55, 37, 7, kOff},
-    {1019, ControlKind::kStatic, "0", 90, 55, 66, 7, kOff},
-    {1017, ControlKind::kStatic, "Y 回転：", 26, 66, 37, 7, kOff},
-    {1020, ControlKind::kStatic, "0", 90, 66, 66, 7, kOff},
-    {1018, ControlKind::kStatic, "Z 回転：", 26, 77, 37, 7, kOff},
-    {1021, ControlKind::kStatic, "0", 90, 77, 66, 7, kOff},
-    {1022, ControlKind::kStatic, "スライダー0", 26, 88, 37, 7, kOff},
-    {1030, ControlKind::kStatic, "0", 90, 88, 66, 7, kOff},
-    {1023, ControlKind::kStatic, "スライダー1：", 26, 99, 45, 7, kOff},
-    {1031, ControlKind::kStatic, "0", 90, 99, 66, 7, kOff},
-    {kIdPovLabel, ControlKind::kStatic, "POV（方向入力器）：", 26, 110, 54, 7, kOff},
-    {kIdPovValue, ControlKind::kStatic, "0", 90, 110, 66, 7, kOff},
-    {kIdButtonsLabel, ControlKind::kStatic, "ボタン：", 26, 121, 47, 7, kOff},
-    {kIdButtonsValue, ControlKind::kStatic, "", 90, 122, 102, 16},
-    {kIdMessage, ControlKind::kStatic, "ジョイスティックが繋がっていません", 58, 157, 104, 8},
-    {kNoId, ControlKind::kStatic, "（信号テストのためパッドの機能は全て解除中です", 36, 171, 146,
-     8},
-    {kNoId, ControlKind::kStatic, "有効に戻すには画面を切り替えてください。）", 41, 181, 128, 8},
-    {kNoId, ControlKind::kGroupBox, "バージョン情報", 7, 211, 206, 52},
-    {kNoId, ControlKind::kIcon, "", 23, 231, 20, 20},
-    {kNoId, ControlKind::kStatic, kVersionText, 76, 229, 119, 8},
-};
-constexpr DialogTemplate kTemplate136{136, "コントローラーのテスト", 222, 274, kDialog136};
 
 std::int32_t AxisValue(const DIJOYSTATE2& state, JoyAxis axis) {
   switch (axis) {
@@ -92,7 +57,7 @@ QString ButtonListText(const DIJOYSTATE2& state) {
 }
 
 CPropTest::CPropTest(UiContext& context, QWidget* parent)
-    : PropertyPage(kTemplate136, parent), context_(context) {
+    : PropertyPage(kDialog136, parent), context_(context) {
   timer_.setInterval(kTimerMs);
   connect(&timer_, &QTimer::timeout, this, &CPropTest::OnTimer);
 }

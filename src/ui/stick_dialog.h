@@ -15,15 +15,15 @@
 namespace quillaro {
 
 // Control identifiers shared by the stick dialogs.
-inline constexpr int kIdTurboLabel = 1044;
-inline constexpr int kIdSlowLabel = 1045;
-inline constexpr int kIdTurboButton = 1018;
-inline constexpr int kIdSlowButton = 1019;
-inline constexpr int kIdSpeedSlider = 1031;
-inline constexpr int kIdSpeedTSlider = 1032;
-inline constexpr int kIdSpeedSSlider = 1033;
-inline constexpr int kIdLiveX = 1054;
-inline constexpr int kIdLiveY = 1055;
+inline constexpr int kIdTurboLabel = StickDialogIds::kTurboLabel;
+inline constexpr int kIdSlowLabel = StickDialogIds::kSlowLabel;
+inline constexpr int kIdTurboButton = StickDialogIds::kTurboButton;
+inline constexpr int kIdSlowButton = StickDialogIds::kSlowButton;
+inline constexpr int kIdSpeedSlider = StickDialogIds::kSpeedSlider;
+inline constexpr int kIdSpeedTSlider = StickDialogIds::kSpeedTSlider;
+inline constexpr int kIdSpeedSSlider = StickDialogIds::kSpeedSSlider;
+inline constexpr int kIdLiveX = StickDialogIds::kLiveX;
+inline constexpr int kIdLiveY = StickDialogIds::kLiveY;
 inline constexpr int kLiveTimerMs = 20;
 
 // The slow and turbo labels: the button number is shown when one is set (>= 0). The turbo
