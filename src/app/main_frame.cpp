@@ -103,7 +103,8 @@ void CMainFrame::Exit(int status) {
 void CMainFrame::CreateTrayIcon() {
   trayMenu_ = std::make_unique<QMenu>();
   connect(trayMenu_.get(), &QMenu::aboutToShow, this, [this] {
-    FillTrayMenu(*trayMenu_, BuildTrayMenu(storage_.ListFavourites(), settings_.Favourite()));
+    Favourites favourites(storage_);
+    FillTrayMenu(*trayMenu_, TrayMenuModel(favourites).Items());
   });
   // A chosen command is handled once the menu has closed.
   connect(trayMenu_.get(), &QMenu::triggered, this, [this](QAction* action) {
@@ -185,13 +186,10 @@ void CMainFrame::CloseSettingSheet() {
 }
 
 void CMainFrame::OnChooseButtonSetting(int command) {
-  const std::optional<std::size_t> position = FavouritePosition(command);
-  if (!position) return;
-  const std::vector<std::string> listing = storage_.ListFavourites();
-  if (*position >= listing.size()) return;
-  storage_.SetCurrentFavourite(listing[*position]);
-  storage_.SerializeFavourite(false);
-  if (g_pSettingSheet != nullptr) g_pSettingSheet->RefreshButtonPage();
+  Favourites favourites(storage_);
+  if (TrayMenuModel(favourites).Choose(command) && g_pSettingSheet != nullptr) {
+    g_pSettingSheet->RefreshButtonPage();
+  }
 }
 
 void CMainFrame::UpdateTrayIcon(bool connected) {

@@ -3,50 +3,8 @@
 #include <QAction>
 #include <QMenu>
 #include <QString>
-#include <algorithm>
 
 namespace quillaro {
-
-namespace {
-
-TrayMenuItem Command(std::string text, int command, bool checked = false) {
-  TrayMenuItem item;
-  item.text = std::move(text);
-  item.command = command;
-  item.checked = checked;
-  return item;
-}
-
-TrayMenuItem Separator() {
-  TrayMenuItem item;
-  item.separator = true;
-  return item;
-}
-
-}  // namespace
-
-std::vector<TrayMenuItem> BuildTrayMenu(const std::vector<std::string>& listing,
-                                        const std::string& current) {
-  // Every favourite goes in at the top of the stored menu, so the last one offered ends up
-  // first.
-  std::vector<TrayMenuItem> items;
-  const std::size_t offered = std::min(listing.size(), kTrayMenuFavourites);
-  for (std::size_t k = offered; k-- > 0;) {
-    items.push_back(Command(listing[k], ID_CHOOSE_BUTTONSETTING_1 + static_cast<int>(k),
-                            listing[k] == current));
-  }
-  items.push_back(Separator());
-  items.push_back(Command("設定(&S)", ID_SHOWSETTINGDIALOG));
-  items.push_back(Command("終了(&X)", ID_APP_EXIT));
-  return items;
-}
-
-std::optional<std::size_t> FavouritePosition(int command) {
-  if (command < ID_CHOOSE_BUTTONSETTING_1 || command > ID_CHOOSE_BUTTONSETTING_10) {
-    return std::nullopt;
-  }
-  return static_cast<std::size_t>(command - ID_CHOOSE_BUTTONSETTING_1);
-}
 
 void FillTrayMenu(QMenu& menu, const std::vector<TrayMenuItem>& items) {
   menu.clear();

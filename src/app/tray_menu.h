@@ -1,41 +1,13 @@
-// The tray menu: built anew from the favourites listing every time it is shown.
-//
-// Command numbers are fixed. A favourite's command stands for its position in the
-// listing, not for its name, so the listing is taken again when the command is handled.
+// The tray menu in Qt: the contents come from the tray menu model (pages/tray_menu_model.h).
 #pragma once
 
-#include <cstddef>
-#include <optional>
-#include <string>
 #include <vector>
+
+#include "pages/tray_menu_model.h"
 
 class QMenu;
 
 namespace quillaro {
-
-inline constexpr int ID_SHOWSETTINGDIALOG = 32771;
-inline constexpr int ID_CHOOSE_BUTTONSETTING_1 = 32772;
-inline constexpr int ID_CHOOSE_BUTTONSETTING_10 = 32781;
-inline constexpr int ID_APP_EXIT = 57665;
-inline constexpr std::size_t kTrayMenuFavourites = 10;
-
-struct TrayMenuItem {
-  bool separator = false;
-  std::string text;  // UTF-8; '&' marks the mnemonic
-  int command = 0;
-  bool checked = false;
-
-  friend bool operator==(const TrayMenuItem&, const TrayMenuItem&) = default;
-};
-
-// The menu from top to bottom: at most the first ten favourites of `listing` in reverse
-// order (the first name directly above the separator), the check mark on the one equal to
-// `current` byte for byte, a separator, "設定(&S)" and "終了(&X)".
-std::vector<TrayMenuItem> BuildTrayMenu(const std::vector<std::string>& listing,
-                                        const std::string& current);
-
-// The listing position a favourite command stands for; nullopt for any other command.
-std::optional<std::size_t> FavouritePosition(int command);
 
 // Replaces the menu's contents with `items`; each action carries its command number as
 // its data.

@@ -1,9 +1,10 @@
 // The name input dialog for a favourite: a new name (copy) or a changed name (rename).
 //
-// OK refuses, each with its own message box and the dialog staying open: an empty name,
-// a name with a character that a file name cannot hold, a name the favourites folder
-// cannot store ("." or "..", control characters) or whose file name would be too long,
-// and in new-name mode a name whose favourite file exists already.
+// OK refuses, each with its own message box and the dialog staying open, the names that
+// the favourites' name rules refuse (Favourites::CheckName): an empty name, a name with a
+// character that a file name cannot hold, a name the favourites folder cannot store ("."
+// or "..", control characters) or whose file name would be too long, and in new-name
+// mode a name whose favourite file exists already.
 #pragma once
 
 #include <QString>
@@ -17,9 +18,6 @@ class CDlgInputName : public TemplateDialog, public InputNameIds {
   Q_OBJECT
 
  public:
-  // A file name's limit in bytes; "<name>.ini" must fit.
-  static constexpr int kMaxFileNameBytes = 255;
-
   CDlgInputName(Storage& storage, bool bRename, const QString& name, QWidget* parent = nullptr);
 
   QString m_strName;  // in: the initial name; out: the accepted name

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QListWidget>
 
+#include "settings/favourites.h"
 #include "settings/names.h"
 #include "ui/dlg_detect_button.h"
 #include "ui/dlg_input_name.h"
@@ -131,11 +132,9 @@ bool CPropButton::GetSelectedFavourite(int& index, QString& name) const {
   return true;
 }
 
-bool CPropButton::CheckFavouriteNameUnused(const QString& name) {
-  if (!context_.storage.FavouriteExists(name.toStdString())) return true;
+void CPropButton::ShowNameTaken() {
   ShowMessageBox(this, QStringLiteral("その名前はすでに使われています。"),
                  QStringLiteral("名前の重複"), MessageBoxIcon::kError, MessageBoxButtons::kOk);
-  return false;
 }
 
 void CPropButton::OnButtonSetting() {
@@ -154,7 +153,7 @@ void CPropButton::OnButtonSetting() {
 }
 
 void CPropButton::OnNewFavourite() {
-  context_.storage.CreateNewFavourite();
+  Favourites(context_.storage).CreateNew();
   OnUpdateControl();
 }
 
@@ -163,8 +162,10 @@ void CPropButton::OnCopyFavourite() {
   QString name;
   if (!GetSelectedFavourite(index, name)) return;
   if (!AskFavouriteName(this, context_.storage, false, name)) return;
-  if (!CheckFavouriteNameUnused(name)) return;
-  context_.storage.SaveFavouriteAs(name.toStdString());
+  if (!Favourites(context_.storage).CopyCurrentTo(name.toStdString())) {
+    ShowNameTaken();
+    return;
+  }
   OnUpdateControl();
 }
 
@@ -175,12 +176,10 @@ void CPropButton::OnRenameFavourite() {
   if (!AskFavouriteName(this, context_.storage, true, newName)) return;
   QString oldName;
   if (!GetSelectedFavourite(index, oldName)) return;
-  // The exact comparison: a case variant of the old name is a different name, which the
-  // folder's case-blind lookup then finds taken.
-  if (newName != oldName && !CheckFavouriteNameUnused(newName)) return;
-  context_.storage.DeleteFavouriteFile(oldName.toStdString());
-  context_.storage.SetCurrentFavourite(newName.toStdString());
-  context_.storage.SerializeFavourite(true);
+  if (!Favourites(context_.storage).Rename(oldName.toStdString(), newName.toStdString())) {
+    ShowNameTaken();
+    return;
+  }
   OnUpdateControl();
 }
 
@@ -192,15 +191,12 @@ void CPropButton::OnDeleteFavourite() {
       this, QStringLiteral("設定名\"%1\"を本当に削除してよろしいですか？").arg(name),
       QStringLiteral("削除確認"), MessageBoxIcon::kQuestion, MessageBoxButtons::kOkCancel);
   if (answer != IDOK) return;
-  context_.storage.DeleteFavouriteFile(name.toStdString());
   // The list is not refilled yet: it still holds the deleted entry.
-  if (m_lbFavourites->count() == 1) {
-    context_.storage.CreateNewFavourite();
-  } else {
-    const int neighbour = index > 0 ? index - 1 : 1;
-    context_.storage.SetCurrentFavourite(m_lbFavourites->item(neighbour)->text().toStdString());
-    context_.storage.SerializeFavourite(false);
+  std::vector<std::string> shown;
+  for (int row = 0; row < m_lbFavourites->count(); ++row) {
+    shown.push_back(m_lbFavourites->item(row)->text().toStdString());
   }
+  Favourites(context_.storage).Delete(shown, static_cast<std::size_t>(index));
   OnUpdateControl();
 }
 
@@ -208,8 +204,7 @@ void CPropButton::OnSelchangeFavourites() {
   int index = -1;
   QString name;
   if (!GetSelectedFavourite(index, name)) return;
-  context_.storage.SetCurrentFavourite(name.toStdString());
-  context_.storage.SerializeFavourite(false);
+  Favourites(context_.storage).Choose(name.toStdString());
   OnUpdateControl();
 }
 

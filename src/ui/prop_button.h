@@ -34,7 +34,8 @@ class CPropButton : public PropertyPage, public ButtonPageIds {
   void UpdateFavouriteList();
   // The selected row and its text; false when nothing is selected.
   bool GetSelectedFavourite(int& index, QString& name) const;
-  bool CheckFavouriteNameUnused(const QString& name);
+  // "その名前はすでに使われています。", owned by the page.
+  void ShowNameTaken();
 
   void OnButtonSetting();
   void OnNewFavourite();

@@ -1,0 +1,58 @@
+// The tray menu's contents, built anew from the favourites listing every time it is shown,
+// so that every front end offers the same menu.
+//
+// Command numbers are fixed. A favourite's command stands for its position in the listing,
+// not for its name, so the listing is taken again when the command is handled.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "settings/favourites.h"
+
+namespace quillaro {
+
+inline constexpr int ID_SHOWSETTINGDIALOG = 32771;
+inline constexpr int ID_CHOOSE_BUTTONSETTING_1 = 32772;
+inline constexpr int ID_CHOOSE_BUTTONSETTING_10 = 32781;
+inline constexpr int ID_UPDATE_CONTROL = 32782;  // refresh the button page from memory
+inline constexpr int ID_APP_EXIT = 57665;
+inline constexpr std::size_t kTrayMenuFavourites = 10;
+
+struct TrayMenuItem {
+  bool separator = false;
+  std::string text;  // UTF-8; '&' marks the mnemonic
+  int command = 0;
+  bool checked = false;
+
+  friend bool operator==(const TrayMenuItem&, const TrayMenuItem&) = default;
+};
+
+// The menu from top to bottom: at most the first ten favourites of `listing` in reverse
+// order (the first name directly above the separator), the check mark on the one equal to
+// `current` byte for byte, a separator, "設定(&S)" and "終了(&X)".
+std::vector<TrayMenuItem> BuildTrayMenu(const std::vector<std::string>& listing,
+                                        const std::string& current);
+
+// The listing position a favourite command stands for; nullopt for any other command.
+std::optional<std::size_t> FavouritePosition(int command);
+
+class TrayMenuModel {
+ public:
+  explicit TrayMenuModel(Favourites& favourites) : favourites_(favourites) {}
+
+  // The menu for the favourites as they are now.
+  std::vector<TrayMenuItem> Items() const;
+  // A favourite command: the favourite at its position of a fresh listing becomes current
+  // and is loaded. True when one was chosen: an open settings sheet then refreshes its
+  // button page (ID_UPDATE_CONTROL). Any other command, or a position the listing no longer
+  // has, changes nothing.
+  bool Choose(int command);
+
+ private:
+  Favourites& favourites_;
+};
+
+}  // namespace quillaro
