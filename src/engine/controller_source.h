@@ -2,6 +2,7 @@
 // thread (ticks) except Init/Free, which run where the engine starts and stops.
 #pragma once
 
+#include "engine/controller_wait.h"
 #include "engine/joy_state.h"
 
 namespace quillaro {
@@ -29,6 +30,11 @@ class ControllerSource {
   virtual ControllerCaps Caps() const = 0;
   // Releases what Init prepared. Called at engine stop after Close.
   virtual void Free() = 0;
+
+  // How to wait for this backend's controllers: the system's notice of a device that
+  // arrived and of the open controller's input. Null when the backend has none; the
+  // engine then waits on a timer. The same object for the source's whole life.
+  virtual ControllerWait* Waiter() { return nullptr; }
 };
 
 }  // namespace quillaro

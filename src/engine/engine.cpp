@@ -12,7 +12,8 @@ Engine::Engine(SettingsStore& settings, ControllerSource& controller, OutputSink
       sink_(sink),
       clock_(clock),
       host_(host),
-      core_(std::make_unique<EngineCore>(sink)) {}
+      core_(std::make_unique<EngineCore>(sink)),
+      waiter_(controller.Waiter() != nullptr ? controller.Waiter() : &timedWait_) {}
 
 Engine::~Engine() = default;
 
@@ -43,7 +44,7 @@ bool Engine::InitTimerResolution() {
   return true;
 }
 
-void Engine::Tick(std::uint32_t timerId) {
+void Engine::Tick(std::uint32_t timerId, std::uint32_t skipped) {
   if (fatal_.load()) return;
 
   const std::uint32_t now = clock_.Now();
@@ -51,6 +52,10 @@ void Engine::Tick(std::uint32_t timerId) {
     lastTick_ = now;
     haveLastTick_ = true;
   }
+  // Each tick left out at rest would have read the same state, sent nothing and set the
+  // time of the last processed tick to its own time, one period after the one before.
+  if (resting_) lastTick_ += skipped * kTickPeriodMs;
+  resting_ = false;
   const std::uint32_t elapsed = now - lastTick_;
 
   // A tick of a timer that is no longer (or not yet) the running one.
@@ -107,6 +112,14 @@ void Engine::Tick(std::uint32_t timerId) {
 
 void Engine::SetTimerId(std::uint32_t timerId) {
   g_uTimerID.store(timerId);
+}
+
+Engine::Next Engine::WhatNext() const {
+  const bool open = deviceOpen_.load();
+  // The tray follows the controller one tick behind: that tick must come.
+  if (fatal_.load() || open != g_bIconConnected) return Next::kTick;
+  if (!open) return Next::kOnArrival;
+  return resting_ ? Next::kOnInput : Next::kTick;
 }
 
 std::uint32_t Engine::TimerId() const {

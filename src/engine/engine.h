@@ -35,6 +35,9 @@ struct TimerCaps {
 
 class Engine {
  public:
+  // The tick period in milliseconds.
+  static constexpr std::uint32_t kTickPeriodMs = 20;
+
   Engine(SettingsStore& settings, ControllerSource& controller, OutputSink& sink,
          const Clock& clock, EngineHost* host);
   ~Engine();
@@ -48,8 +51,26 @@ class Engine {
   // failure reports the fatal error to the host and returns false; no tick may run then.
   bool Start();
   // One tick (EngineTick). `timerId` is compared with the running timer's identifier;
-  // a stale identifier only records the time.
-  void Tick(std::uint32_t timerId);
+  // a stale identifier only records the time. `skipped` counts the ticks of the 20 ms
+  // period left out just before this one because WhatNext allowed it: they are accounted
+  // as the ticks that they would have been, which change nothing but the time of the last
+  // processed tick.
+  void Tick(std::uint32_t timerId, std::uint32_t skipped = 0);
+
+  // What the tick just run leaves for the next one (engine thread):
+  enum class Next {
+    kTick,       // tick again one period later: something is under way
+    kOnArrival,  // no controller, and the tray says so: tick when one may have arrived
+    kOnInput,    // at rest: no tick can produce output or change anything until the
+                 // controller's state, the settings or the suspend counter change
+  };
+  Next WhatNext() const;
+
+  // What the engine's thread sleeps on between ticks: the controller backend's waiter, or
+  // a timer of the engine's own. Wake (any thread) ends its current or next wait; the
+  // engine calls it itself when the suspend counter or the settings change.
+  ControllerWait& Waiter() { return *waiter_; }
+  void Wake() { waiter_->Wake(); }
   // The identifier that ticks of the running timer carry; 0 when no timer runs.
   void SetTimerId(std::uint32_t timerId);
   std::uint32_t TimerId() const;
@@ -104,8 +125,12 @@ class Engine {
   bool g_bIconConnected = false;  // what the host was last told; engine thread only
   bool haveLastTick_ = false;
   std::uint32_t lastTick_ = 0;  // time of the last processed tick
+  bool resting_ = false;        // the last tick processed input and left the engine at rest
   std::atomic<bool> fatal_{false};
   bool controllerReady_ = false;  // the backend's Init succeeded and Free is still due
+
+  TimedWait timedWait_;
+  ControllerWait* waiter_;
 
   mutable std::mutex stateMutex_;
   DIJOYSTATE2 g_JoyState{};  // engine thread writes; readers copy under stateMutex_

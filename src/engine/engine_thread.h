@@ -1,11 +1,18 @@
-// Runs an Engine on its own thread with a tick every 20 ms on absolute deadlines.
+// Runs an Engine on its own thread, on a 20 ms grid of absolute deadlines.
+//
+// The thread ticks at every deadline while anything is under way. When the engine says
+// that no tick can produce anything (no controller, or a controller at rest), it sleeps
+// on the engine's waiter until the controller may have changed, another thread wakes it
+// or, where no notice of arrivals exists, kArrivalPollMs have passed; it then ticks at the
+// first deadline of the grid that has not passed and tells the engine how many it left
+// out. With no controller and nothing happening it does not wake at all.
 //
 // Start: Engine::Start, then the thread. Stop: wakes and joins the thread promptly (it
 // never waits for the user-interface thread), then Engine::Stop. After a fatal error in a
 // tick the thread stops ticking by itself; Stop is still needed to release the engine.
 #pragma once
 
-#include <condition_variable>
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <thread>
@@ -19,7 +26,7 @@ std::uint32_t ChooseTimerPeriod(std::uint32_t periodMin, std::uint32_t periodMax
 
 class EngineThread {
  public:
-  static constexpr std::uint32_t kTickPeriodMs = 20;
+  static constexpr std::uint32_t kTickPeriodMs = Engine::kTickPeriodMs;
 
   explicit EngineThread(Engine& engine);
   ~EngineThread();  // stops if still running
@@ -36,8 +43,7 @@ class EngineThread {
   Engine& engine_;
   std::thread thread_;
   mutable std::mutex mutex_;
-  std::condition_variable wake_;
-  bool stopRequested_ = false;
+  std::atomic<bool> stopRequested_{false};
   bool running_ = false;
   std::uint32_t timerId_ = 0;
 };

@@ -3,7 +3,10 @@
 #pragma once
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,6 +76,9 @@ class RecordingSink : public OutputSink {
 
 class FakeController : public ControllerSource {
  public:
+  FakeController() = default;
+  explicit FakeController(ControllerWait* wait) : waiter(wait) {}
+
   bool Init() override {
     ++inits;
     return initOk;
@@ -97,6 +103,7 @@ class FakeController : public ControllerSource {
   }
   ControllerCaps Caps() const override { return open_ ? caps : ControllerCaps{}; }
   void Free() override { ++frees; }
+  ControllerWait* Waiter() override { return waiter; }
 
   bool initOk = true;
   bool attached = true;
@@ -105,9 +112,78 @@ class FakeController : public ControllerSource {
   DIJOYSTATE2 state{};
   ControllerCaps caps{};
   int inits = 0, opens = 0, reads = 0, closes = 0, frees = 0;
+  ControllerWait* waiter = nullptr;
 
  private:
   bool open_ = false;
+};
+
+// A waiter whose notices the test gives (Notice, as the system would) and whose waits it
+// can watch. Deadlines are kept in real time, like the real ones.
+class FakeWait : public ControllerWait {
+ public:
+  struct Record {
+    Until until;
+    std::optional<TimePoint> deadline;
+    TimePoint begun;
+  };
+
+  void Wait(Until until, std::optional<TimePoint> deadline) override {
+    std::unique_lock lock(mutex_);
+    records_.push_back({until, deadline, std::chrono::steady_clock::now()});
+    waiting_ = until;
+    changed_.notify_all();
+    const auto ends = [&] { return woken_ || (until != Until::kDeadline && noticed_); };
+    if (deadline) {
+      changed_.wait_until(lock, *deadline, ends);
+    } else {
+      changed_.wait(lock, ends);
+    }
+    woken_ = false;
+    if (until != Until::kDeadline) noticed_ = false;
+    waiting_.reset();
+  }
+  void Wake() override {
+    std::lock_guard lock(mutex_);
+    woken_ = true;
+    changed_.notify_all();
+  }
+  bool NotifiesArrival() const override { return notifiesArrival; }
+  bool NotifiesInput() const override { return notifiesInput; }
+
+  // The system's notice: a controller may have arrived, or the open one has input.
+  void Notice() {
+    std::lock_guard lock(mutex_);
+    noticed_ = true;
+    changed_.notify_all();
+  }
+  // Blocks until a wait for `until` is under way that began after the first `after` waits
+  // (or a long limit passed); its record. What the engine's thread did before it went to
+  // sleep is then safe to read.
+  std::optional<Record> WaitUntilWaitingFor(Until until, std::size_t after = 0) {
+    std::unique_lock lock(mutex_);
+    if (!changed_.wait_for(lock, std::chrono::seconds(20), [&] {
+          return waiting_ == std::optional<Until>(until) && records_.size() > after;
+        })) {
+      return std::nullopt;
+    }
+    return records_.back();
+  }
+  std::vector<Record> Records() {
+    std::lock_guard lock(mutex_);
+    return records_;
+  }
+
+  bool notifiesArrival = true;
+  bool notifiesInput = true;
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<Record> records_;
+  std::optional<Until> waiting_;
+  bool woken_ = false;
+  bool noticed_ = false;
 };
 
 class RecordingHost : public EngineHost {

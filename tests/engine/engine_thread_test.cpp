@@ -173,5 +173,62 @@ TEST_F(EngineThreadTest, StopRightAfterStartAndRestart) {
   // The destructor stops a thread that is still running.
 }
 
+// The engine's thread over a waiter whose notices the test gives.
+class EngineThreadWaitTest : public ::testing::Test {
+ protected:
+  using Until = ControllerWait::Until;
+
+  EngineThreadWaitTest() { engine.SetScreenSize(1024, 768); }
+
+  test::FakeWait wait;
+  SettingsStore settings;
+  test::FakeController controller{&wait};
+  CountingSink sink;
+  SteadyClock clock;
+  WaitingHost host;
+  Engine engine{settings, controller, sink, clock, &host};
+  EngineThread thread{engine};
+};
+
+TEST_F(EngineThreadWaitTest, WithoutAControllerItSleepsUntilOneMayHaveArrived) {
+  controller.attached = false;
+  ASSERT_TRUE(thread.Start());
+  const auto asleep = wait.WaitUntilWaitingFor(Until::kArrival);
+  ASSERT_TRUE(asleep) << "the engine thread never went to sleep";
+  EXPECT_FALSE(asleep->deadline.has_value());  // the notices say when: no polling
+  EXPECT_EQ(controller.opens, 1);
+
+  // A notice that brings nothing: one look, and asleep again.
+  const std::size_t waits = wait.Records().size();
+  wait.Notice();
+  ASSERT_TRUE(wait.WaitUntilWaitingFor(Until::kArrival, waits));
+  EXPECT_EQ(controller.opens, 2);
+  EXPECT_EQ(sink.downs.load() + sink.moves.load(), 0);
+
+  // The controller arrives: opened at the next tick, the tray one tick later.
+  controller.attached = true;
+  wait.Notice();
+  ASSERT_TRUE(sink.WaitForFlushes(1));
+  EXPECT_EQ(host.LastTray(), std::optional<bool>(true));
+  thread.Stop();
+  EXPECT_EQ(controller.opens, 3);
+}
+
+TEST_F(EngineThreadWaitTest, WithoutNoticesItLooksForAControllerEveryTwoSeconds) {
+  wait.notifiesArrival = false;
+  controller.attached = false;
+  ASSERT_TRUE(thread.Start());
+  const auto asleep = wait.WaitUntilWaitingFor(Until::kArrival);
+  ASSERT_TRUE(asleep && asleep->deadline);
+  const auto poll = *asleep->deadline - asleep->begun;
+  EXPECT_GT(poll, std::chrono::milliseconds(kArrivalPollMs - 100));
+  EXPECT_LE(poll, std::chrono::milliseconds(kArrivalPollMs));
+  // A stop during that sleep ends it at once.
+  const auto stopping = std::chrono::steady_clock::now();
+  thread.Stop();
+  EXPECT_LT(std::chrono::steady_clock::now() - stopping, std::chrono::milliseconds(kArrivalPollMs));
+  EXPECT_FALSE(thread.Running());
+}
+
 }  // namespace
 }  // namespace quillaro

@@ -60,6 +60,7 @@ bool SdlController::Init() {
   }
   // Nobody pumps SDL's event queue; queued joystick events would only pile up.
   SDL_JoystickEventState(SDL_IGNORE);
+  wait_.Start();
   initialised_ = true;
   return true;
 }
@@ -124,6 +125,7 @@ void SdlController::Free() {
   if (!initialised_) return;
   Close();
   SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+  wait_.Stop();
   initialised_ = false;
 }
 

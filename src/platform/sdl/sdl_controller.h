@@ -15,6 +15,7 @@
 #include <string>
 
 #include "engine/controller_source.h"
+#include "platform/sdl/device_wait.h"
 
 struct _SDL_Joystick;
 
@@ -47,6 +48,8 @@ class SdlController final : public ControllerSource {
   void Close() override;
   ControllerCaps Caps() const override { return caps_; }
   void Free() override;
+  // The kernel's notices of arriving controllers (see DeviceWait).
+  ControllerWait* Waiter() override { return &wait_; }
 
   // Why Init failed (SDL's message), empty otherwise.
   const std::string& InitError() const { return initError_; }
@@ -59,6 +62,7 @@ class SdlController final : public ControllerSource {
   int hats_ = 0;
   int buttons_ = 0;
   std::string initError_;
+  DeviceWait wait_;
 };
 
 }  // namespace quillaro
