@@ -13,6 +13,7 @@ xvfb xauth openbox trayer xdotool x11-utils x11-xserver-utils imagemagick
 fonts-ipafont-gothic
 python3
 g++-mingw-w64-x86-64-posix wine wine64 locales
+lintian desktop-file-utils appstream mandoc
 "
 
 if [ "$(id -u)" -eq 0 ]; then

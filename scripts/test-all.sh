@@ -4,6 +4,8 @@
 #   format   clang-format --dry-run -Werror over every C++ file of the tree
 #   debug    the debug build (GCC)
 #   release  Release (-O3, GCC) with the hardening flags of dpkg-buildflags, as packaged
+#   package  the Debian packages of the release build, checked by lintian,
+#            desktop-file-validate, appstreamcli and mandoc (scripts/check-packages.sh)
 #   clang    the debug build with clang
 #   asan     ASan+UBSan; tsan: ThreadSanitizer (core and backends)
 #   fuzz     a short run of each fuzz target on its seed corpus
@@ -15,7 +17,7 @@ set -eu
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 
-stages="${QUILLARO_STAGES:-format debug release clang asan tsan fuzz windows}"
+stages="${QUILLARO_STAGES:-format debug release package clang asan tsan fuzz windows}"
 jobs="${QUILLARO_JOBS:-$(nproc)}"
 # Tests that run a desktop start their own X server; none may reach the user's.
 unset DISPLAY WAYLAND_DISPLAY || true
@@ -32,12 +34,14 @@ buildflag() {
     dpkg-buildflags --get "$1"
 }
 
-# Configures and builds a preset; the release preset gets the packaging flags.
+# Configures and builds a preset; the release preset gets the packaging flags, and the
+# udev rule goes where Debian 12 keeps the rules of packages.
 build_preset() {
   if [ "$1" = release-tests ]; then
     cmake --preset "$1" -DCMAKE_CXX_FLAGS="$(buildflag CPPFLAGS) $(buildflag CXXFLAGS)" \
       -DCMAKE_EXE_LINKER_FLAGS="$(buildflag LDFLAGS)" \
-      -DCMAKE_SHARED_LINKER_FLAGS="$(buildflag LDFLAGS)" >/dev/null
+      -DCMAKE_SHARED_LINKER_FLAGS="$(buildflag LDFLAGS)" \
+      -DQUILLARO_UDEV_RULES_DIR=/lib/udev/rules.d >/dev/null
   else
     cmake --preset "$1" >/dev/null
   fi
@@ -80,6 +84,12 @@ for stage in $stages; do
     release)
       build_preset release-tests
       test_preset release-tests
+      ;;
+    package)
+      # The release stage's build when it ran before, else built here.
+      build_preset release-tests
+      ./scripts/check-packages.sh build/release-tests
+      passed=$((passed + 1))
       ;;
     windows)
       build_preset windows

@@ -98,7 +98,7 @@ int RunDesktop(int& argc, char** argv, const std::filesystem::path& settingsDir,
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Quillaro"));
   QApplication::setApplicationVersion(QString::fromLatin1(kVersion));
-  QApplication::setDesktopFileName(QStringLiteral("quillaro"));
+  QApplication::setDesktopFileName(QString::fromLatin1(kAppId));
   QApplication::setQuitOnLastWindowClosed(false);
   QApplication::setWindowIcon(ConnectedIcon());
 

@@ -58,13 +58,14 @@ std::string OpenFailureMessage(const std::string& path, int errnum, const std::s
   if (errnum == EACCES || errnum == EPERM) {
     std::string message =
         "no permission to open " + path + " (" + reason +
-        "). To give the user logged in at this computer access, install the udev rule " +
+        "). To give the user logged in at this computer access, install the package " +
+        kUdevRulePackage + " (\"sudo apt install " + kUdevRulePackage +
+        "\"). With Quillaro built from source, install its udev rule " + kUdevRuleName +
+        " instead (configure with -DQUILLARO_INSTALL_UDEV_RULE=ON and run \"cmake --install\","
+        " or copy resources/udev/" +
         kUdevRuleName +
-        " that comes with Quillaro (configure with -DQUILLARO_INSTALL_UDEV_RULE=ON and run"
-        " \"cmake --install\", or copy resources/udev/" +
-        kUdevRuleName +
-        " to /etc/udev/rules.d/), run \"sudo udevadm control --reload-rules && sudo udevadm"
-        " trigger\", then log out and in again.";
+        " to /etc/udev/rules.d/) and run \"sudo udevadm control --reload-rules && sudo udevadm"
+        " trigger\". Then log out and in again.";
     if (!group.empty() && group != "root") {
       message += " Or add your user to the group \"" + group + "\" that owns " + path +
                  " (\"sudo usermod -aG " + group + " $USER\") and log out and in again.";

@@ -14,8 +14,10 @@
 namespace quillaro {
 
 inline constexpr const char* kDefaultUinputPath = "/dev/uinput";
-// The udev rule shipped with the program (resources/udev/), named in error messages.
+// The udev rule shipped with the program (resources/udev/), and the package that installs
+// it; both are named in error messages.
 inline constexpr const char* kUdevRuleName = "70-quillaro-uinput.rules";
+inline constexpr const char* kUdevRulePackage = "quillaro-uinput";
 
 struct AbsAxis {
   int code = 0;  // ABS_*

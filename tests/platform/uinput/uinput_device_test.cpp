@@ -200,12 +200,13 @@ TEST(UinputDevices, AFailedOpenNamesTheFixAndTouchesNothing) {
       {ENOENT, "input", {"/dev/uinput", "sudo modprobe uinput", "modules-load.d"}, {"udev"}},
       {EACCES,
        "input",
-       {"no permission", "/dev/uinput", kUdevRuleName, "QUILLARO_INSTALL_UDEV_RULE",
+       {"no permission", "/dev/uinput", "package quillaro-uinput",
+        "sudo apt install quillaro-uinput", kUdevRuleName, "QUILLARO_INSTALL_UDEV_RULE",
         "/etc/udev/rules.d/", "udevadm", "log out and in again", "\"input\"",
         "sudo usermod -aG input $USER"},
        {}},
-      {EPERM, "root", {"no permission", kUdevRuleName}, {"usermod", "\"root\""}},
-      {EACCES, "", {kUdevRuleName}, {"usermod"}},
+      {EPERM, "root", {"no permission", "quillaro-uinput", kUdevRuleName}, {"usermod", "\"root\""}},
+      {EACCES, "", {"quillaro-uinput", kUdevRuleName}, {"usermod"}},
       {EBUSY, "input", {"cannot open /dev/uinput", std::strerror(EBUSY)}, {"udev", "modprobe"}},
   };
   for (const auto& c : cases) {
