@@ -6,7 +6,7 @@
 #   release  Release (-O3, GCC) with the hardening flags of dpkg-buildflags, as packaged
 #   package  the Debian packages of the release build, checked by lintian,
 #            desktop-file-validate, appstreamcli and mandoc (scripts/check-packages.sh)
-#   clang    the debug build with clang
+#   clang    Release (-O3) with clang, as a packager using clang builds it
 #   asan     ASan+UBSan; tsan: ThreadSanitizer (core and backends)
 #   fuzz     a short run of each fuzz target on its seed corpus
 #   windows  the Windows build (MinGW-w64) of the core, its tests and programs under Wine
