@@ -10,15 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "pages/commands.h"
 #include "settings/favourites.h"
 
 namespace quillaro {
 
-inline constexpr int ID_SHOWSETTINGDIALOG = 32771;
-inline constexpr int ID_CHOOSE_BUTTONSETTING_1 = 32772;
-inline constexpr int ID_CHOOSE_BUTTONSETTING_10 = 32781;
-inline constexpr int ID_UPDATE_CONTROL = 32782;  // refresh the button page from memory
-inline constexpr int ID_APP_EXIT = 57665;
 inline constexpr std::size_t kTrayMenuFavourites = 10;
 
 struct TrayMenuItem {

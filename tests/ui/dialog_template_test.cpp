@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QtTest>
 
+#include "pages/list_order.h"
 #include "ui/dialog_template.h"
 #include "ui/property_sheet.h"
 
@@ -55,6 +56,7 @@ class DialogTemplateTest : public QObject {
   void controlsSitAtTheirTemplateRectangles();
   void consecutiveRadiosFormOneGroup();
   void listHelpers();
+  void listOrderAgreesWithQt();
   void sheetActivatesPagesLikeThePlatform();
   void okStaysOpenWhenThePageRefusesToBeLeft();
 };
@@ -121,6 +123,34 @@ void DialogTemplateTest::listHelpers() {
   AddListString(&unsorted, "b");
   QCOMPARE(AddListString(&unsorted, "a"), 1);
   QCOMPARE(FindListStringPrefix(&unsorted, -1, ""), 0);
+}
+
+// The order the page models give a sorted list box (pages/list_order.h) agrees with what
+// Qt's case-blind comparison gives, for every code point.
+void DialogTemplateTest::listOrderAgreesWithQt() {
+  for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+    if (c >= 0xD800 && c <= 0xDFFF) continue;
+    if (FoldCase(c) != QChar::toCaseFolded(c)) {
+      QFAIL(qPrintable(QString::asprintf("U+%04X folds to U+%04X, Qt gives U+%04X", unsigned(c),
+                                         unsigned(FoldCase(c)), unsigned(QChar::toCaseFolded(c)))));
+    }
+  }
+  const QStringList names = {"b",  "C", "a b", "A",  "ab", "Ä",        "ä",         "ß", "ẞ",
+                             "Σσ", "ς", "Ａ",  "ａ", "ｂ", "新規設定", "新規設定2", "😀", "Ｚ",
+                             "",   "İ", "ǅ",   "ﬀ",  "Ω",  "ω",        "\u212A"};
+  for (const QString& a : names) {
+    for (const QString& b : names) {
+      const int ours = CompareListText(a.toStdString(), b.toStdString());
+      const int qt = QString::compare(a, b, Qt::CaseInsensitive);
+      if ((ours < 0) != (qt < 0) || (ours == 0) != (qt == 0)) {
+        QFAIL(qPrintable(QStringLiteral("%1 against %2").arg(a, b)));
+      }
+      const bool prefix = FindListPrefix({a.toStdString()}, -1, b.toStdString()) == 0;
+      QCOMPARE(prefix, a.startsWith(b, Qt::CaseInsensitive));
+    }
+  }
+  std::vector<std::string> sorted = SortForListBox({"b", "C", "a b", "A", "ab"});
+  QCOMPARE(sorted, (std::vector<std::string>{"A", "a b", "ab", "b", "C"}));
 }
 
 void DialogTemplateTest::sheetActivatesPagesLikeThePlatform() {
