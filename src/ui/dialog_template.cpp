@@ -21,8 +21,7 @@ namespace quillaro {
 namespace {
 
 constexpr const char* kIconResource = ":/icons/quillaro.svg";
-constexpr int kIconPixels = 32;  // a static icon control takes the icon's own size
-constexpr const char* kSortedProperty = "quillaroSorted";
+constexpr int kIconPixels = 32;         // a static icon control takes the icon's own size
 constexpr int kDialogFontStretch = 94;  // percent of the natural width
 // A static text one line high never wraps: a second line would only hide its end.
 constexpr int kOneLineHeight = 8;
@@ -65,10 +64,12 @@ QWidget* MakeControl(const ControlTemplate& c, QWidget* parent) {
       return new QComboBox(parent);
     case ControlKind::kListBox: {
       auto* list = new QListWidget(parent);
-      list->setProperty(kSortedProperty, (c.flags & kFlagSorted) != 0);
       list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
       list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
       list->setSelectionMode(QAbstractItemView::SingleSelection);
+      // Every item is one line of the dialog font: the view need not measure each of them
+      // (with many favourites that would take seconds).
+      list->setUniformItemSizes(true);
       return list;
     }
     case ControlKind::kSlider: {
@@ -205,30 +206,6 @@ void DialogPanel::SetControlText(int id, const QString& text) {
   } else if (auto* box = qobject_cast<QGroupBox*>(widget)) {
     box->setTitle(text);
   }
-}
-
-int AddListString(QListWidget* list, const QString& text) {
-  int row = list->count();
-  if (list->property(kSortedProperty).toBool()) {
-    row = 0;
-    while (row < list->count() &&
-           QString::compare(list->item(row)->text(), text, Qt::CaseInsensitive) <= 0) {
-      ++row;
-    }
-  }
-  list->insertItem(row, text);
-  return row;
-}
-
-int FindListStringPrefix(const QListWidget* list, int start, const QString& prefix) {
-  const int count = list->count();
-  if (count == 0) return -1;
-  const int first = (start < 0 || start >= count) ? 0 : start + 1;
-  for (int n = 0; n < count; ++n) {
-    const int row = (first + n) % count;
-    if (list->item(row)->text().startsWith(prefix, Qt::CaseInsensitive)) return row;
-  }
-  return -1;
 }
 
 TemplateDialog::TemplateDialog(const DialogTemplate& tmpl, QWidget* parent)

@@ -17,8 +17,6 @@
 
 #include "pages/dialog_templates.h"
 
-class QListWidget;
-
 namespace quillaro {
 
 // The dialog font ("ＭＳ Ｐゴシック" 9 pt) mapped to an installed Japanese proportional Gothic:
@@ -64,13 +62,6 @@ class DialogPanel : public QWidget {
   const DialogTemplate& tmpl_;
   QHash<int, QWidget*> controls_;
 };
-
-// LB_ADDSTRING: appends the text, or inserts it at its place when the list box was made
-// with kFlagSorted (ordered without regard to case, after equal items). Returns its row.
-int AddListString(QListWidget* list, const QString& text);
-// LB_FINDSTRING: the first row after `start` (-1: from the top, wrapping round) whose text
-// begins with `prefix` without regard to case; -1 when none does.
-int FindListStringPrefix(const QListWidget* list, int start, const QString& prefix);
 
 // A modal dialog built from a template (caption, size, controls). The push buttons with
 // identifiers 1 (OK) and 2 (Cancel) call accept() and reject(); a subclass overrides those

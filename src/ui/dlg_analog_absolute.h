@@ -1,41 +1,27 @@
-// The calibration of the analog absolute stick mode: shows the stick's live position and
-// takes it as the top-left corner when any pad button is pressed.
-//
-// The engine is suspended for the dialog's whole life, so neither the stick nor the pad
-// buttons produce output while the user moves the stick into the corner and presses one.
+// The calibration of the analog absolute stick mode in Qt, hosting AnalogAbsoluteModel:
+// shows the stick's live position and takes it as the top-left corner when any pad button
+// is pressed. The engine is suspended for the model's whole life.
 #pragma once
 
-#include <QPoint>
-#include <QTimer>
-
-#include "ui/dialog_template.h"
+#include "pages/stick_dialog_models.h"
+#include "ui/model_binding.h"
 #include "ui/ui_context.h"
 
 namespace quillaro {
 
-class CDlgAnalogAbsolute : public TemplateDialog {
+class CDlgAnalogAbsolute : public ModelDialog, public StickDialogIds {
   Q_OBJECT
 
  public:
+  // With a model of its own.
   explicit CDlgAnalogAbsolute(UiContext& context, QWidget* parent = nullptr);
+  CDlgAnalogAbsolute(AnalogAbsoluteModel& model, QWidget* parent);
 
+  AnalogAbsoluteModel& Model() const { return ModelAs<AnalogAbsoluteModel>(); }
   // Timer 1, every 20 ms while the dialog is shown: the live display, then the button
-  // test, which ends the dialog with Accepted and the stick's position in m_ptTopLeft.
-  void OnTimer();
-  bool TimerActive() const { return timer_.isActive(); }
-
-  // The corner taken: the stick's position when a pad button was pressed; (0, 0) when the
-  // dialog was ended with its OK button.
-  QPoint m_ptTopLeft{0, 0};
-
- protected:
-  void OnInitDialog() override;
-  void done(int result) override;
-
- private:
-  UiContext& context_;
-  SuspendHold suspend_;
-  QTimer timer_;
+  // test, which ends the dialog with Accepted and the stick's position in the model.
+  void OnTimer() { Binding().Dispatch(Event::Timer(kLiveTimerId)); }
+  bool TimerActive() const { return Binding().TimerActive(kLiveTimerId); }
 };
 
 }  // namespace quillaro

@@ -1,31 +1,22 @@
 // The dead zone and the speeds of the analog relative stick mode, its slow and turbo
-// buttons, and the stick's live position to choose the dead zone by. The engine is not
-// suspended, so the stick keeps moving the cursor while its values are watched.
+// buttons, and the stick's live position, in Qt, hosting AnalogRelativeModel.
 #pragma once
 
-#include <QTimer>
-
-#include "ui/stick_dialog.h"
+#include "pages/stick_dialog_models.h"
+#include "ui/model_binding.h"
+#include "ui/ui_context.h"
 
 namespace quillaro {
 
-class CDlgAnalogRelative : public StickDialog {
+class CDlgAnalogRelative : public ModelDialog, public StickDialogIds {
   Q_OBJECT
 
  public:
-  explicit CDlgAnalogRelative(UiContext& context, QWidget* parent = nullptr);
+  CDlgAnalogRelative(AnalogRelativeModel& model, QWidget* parent);
 
   // Timer 1, every 20 ms while the dialog is shown: the live display.
-  void OnTimer();
-  bool TimerActive() const { return timer_.isActive(); }
-
- protected:
-  void OnInitDialog() override;
-  void Fill() override;
-  void done(int result) override;
-
- private:
-  QTimer timer_;
+  void OnTimer() { Binding().Dispatch(Event::Timer(kLiveTimerId)); }
+  bool TimerActive() const { return Binding().TimerActive(kLiveTimerId); }
 };
 
 }  // namespace quillaro

@@ -1,15 +1,18 @@
-// The speeds of the digital stick mode, and its slow and turbo buttons.
+// The speeds of the digital stick mode, and its slow and turbo buttons, in Qt, hosting
+// DigitalSpeedModel.
 #pragma once
 
-#include "ui/stick_dialog.h"
+#include "pages/stick_dialog_models.h"
+#include "ui/model_binding.h"
+#include "ui/ui_context.h"
 
 namespace quillaro {
 
-class CDlgDigitalSpeed : public StickDialog {
+class CDlgDigitalSpeed : public ModelDialog, public StickDialogIds {
   Q_OBJECT
 
  public:
-  explicit CDlgDigitalSpeed(UiContext& context, QWidget* parent = nullptr);
+  CDlgDigitalSpeed(DigitalSpeedModel& model, QWidget* parent);
 };
 
 }  // namespace quillaro

@@ -1,40 +1,26 @@
-// The name input dialog for a favourite: a new name (copy) or a changed name (rename).
-//
-// OK refuses, each with its own message box and the dialog staying open, the names that
-// the favourites' name rules refuse (Favourites::CheckName): an empty name, a name with a
-// character that a file name cannot hold, a name the favourites folder cannot store ("."
-// or "..", control characters) or whose file name would be too long, and in new-name
-// mode a name whose favourite file exists already.
+// The name input dialog for a favourite in Qt, hosting InputNameModel: a new name (copy)
+// or a changed name (rename). OK refuses what the favourites' name rules refuse, each
+// with a message box owned by the dialog, which stays open.
 #pragma once
 
-#include <QString>
+#include <string>
 
-#include "settings/storage.h"
-#include "ui/dialog_template.h"
+#include "pages/input_name_model.h"
+#include "ui/model_binding.h"
+#include "ui/ui_context.h"
 
 namespace quillaro {
 
-class CDlgInputName : public TemplateDialog, public InputNameIds {
+class CDlgInputName : public ModelDialog, public InputNameIds {
   Q_OBJECT
 
  public:
-  CDlgInputName(Storage& storage, bool bRename, const QString& name, QWidget* parent = nullptr);
+  // With a model of its own.
+  CDlgInputName(UiContext& context, bool bRename, const std::string& name,
+                QWidget* parent = nullptr);
+  CDlgInputName(InputNameModel& model, QWidget* parent = nullptr);
 
-  QString m_strName;  // in: the initial name; out: the accepted name
-  bool m_bRename;     // rename mode: no test whether the name exists
-
-  // OnOK: the OK button or Enter.
-  void accept() override;
-
- protected:
-  void OnInitDialog() override;
-
- private:
-  Storage& storage_;
+  InputNameModel& Model() const { return ModelAs<InputNameModel>(); }
 };
-
-// Runs the dialog modally with `name` as its initial text. On OK the accepted name is
-// stored in `name` and the result is true; otherwise `name` is left unchanged.
-bool AskFavouriteName(QWidget* parent, Storage& storage, bool bRename, QString& name);
 
 }  // namespace quillaro

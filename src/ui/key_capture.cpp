@@ -177,7 +177,7 @@ std::optional<CapturedKey> CaptureKeyEvent(const QKeyEvent& event) {
 
 KeyCapture::KeyCapture(QWidget* box) : QObject(box), box_(box) {
   box_->installEventFilter(this);
-  capturing_ = box_->hasFocus();
+  focused_ = box_->hasFocus();
 }
 
 KeyCapture::~KeyCapture() = default;
@@ -186,21 +186,21 @@ bool KeyCapture::eventFilter(QObject* watched, QEvent* event) {
   if (watched != box_) return false;
   switch (event->type()) {
     case QEvent::FocusIn:
-      capturing_ = true;
+      focused_ = true;
       return false;
     case QEvent::FocusOut:
     case QEvent::Hide:
-      capturing_ = false;
+      focused_ = false;
       return false;
     case QEvent::ShortcutOverride:
       // Claiming the keystroke keeps every shortcut and mnemonic from firing; the key
       // press itself follows and is taken below.
-      if (!capturing_) return false;
+      if (!IsCapturing()) return false;
       event->accept();
       return true;
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
-      if (!capturing_) return false;
+      if (!IsCapturing()) return false;
       if (auto key = CaptureKeyEvent(*static_cast<QKeyEvent*>(event))) {
         emit keyCaptured(key->vkey, key->lparam);
       }

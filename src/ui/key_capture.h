@@ -53,11 +53,13 @@ class KeyCapture : public QObject {
   Q_OBJECT
 
  public:
-  // Watches `box` for its whole life; capture is on exactly while it has the focus.
+  // Watches `box` for its whole life; capture is on exactly while it has the focus and the
+  // capture is enabled (it is from the start).
   explicit KeyCapture(QWidget* box);
   ~KeyCapture() override;
 
-  bool IsCapturing() const { return capturing_; }
+  bool IsCapturing() const { return enabled_ && focused_; }
+  void SetEnabled(bool enabled) { enabled_ = enabled; }
 
  signals:
   // One per key press or release taken while capturing (auto-repeats included).
@@ -68,7 +70,8 @@ class KeyCapture : public QObject {
 
  private:
   QWidget* box_;
-  bool capturing_ = false;
+  bool enabled_ = true;
+  bool focused_ = false;
 };
 
 }  // namespace quillaro

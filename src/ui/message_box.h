@@ -8,17 +8,14 @@
 #include <QString>
 #include <functional>
 
-#include "pages/dialog_results.h"
+#include "pages/page_model.h"
 
 class QWidget;
 
 namespace quillaro {
 
-enum class MessageBoxIcon { kNone, kError, kQuestion, kWarning, kInformation };
-enum class MessageBoxButtons { kOk, kOkCancel, kYesNo };
-
-// The application title, used as the caption of a box that has none of its own.
-inline constexpr const char* kApplicationTitle = "Quillaro";
+using MessageBoxIcon = MessageIcon;
+using MessageBoxButtons = MessageButtons;
 
 struct MessageBoxRequest {
   QWidget* owner;

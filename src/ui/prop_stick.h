@@ -1,30 +1,23 @@
-// The stick page: chooses the stick mode and opens the dialog of each adjustable mode.
-// Every change is saved at once.
+// The stick page in Qt, hosting StickPageModel: chooses the stick mode and opens the dialog
+// of each adjustable mode.
 #pragma once
 
-#include "ui/property_sheet.h"
+#include "pages/stick_page_model.h"
+#include "ui/model_binding.h"
 #include "ui/ui_context.h"
 
 namespace quillaro {
 
-class CPropStick : public PropertyPage {
+class CPropStick : public ModelPage, public StickPageIds {
   Q_OBJECT
 
  public:
+  // With a model of its own.
   explicit CPropStick(UiContext& context, QWidget* parent = nullptr);
+  // The model (a page of the sheet's model) outlives the page.
+  CPropStick(StickPageModel& model, QWidget* parent);
 
-  void OnInitDialog() override;
-
- private:
-  // Each radio checked exactly for its mode, each "設定" button enabled exactly then (the
-  // keyboard mode has none). Out-of-range modes check nothing and enable nothing.
-  void Refresh();
-  void SetMode(EStickMode mode);
-  template <class Dialog>
-  void RunSpeedDialog();
-  void RunCalibration();
-
-  UiContext& context_;
+  StickPageModel& Model() const { return ModelAs<StickPageModel>(); }
 };
 
 }  // namespace quillaro

@@ -1,48 +1,26 @@
-// The controller test page: shows live what the controller sends (axes, sliders, the first
-// hat, the pressed buttons). While it is the active page it holds the suspend counter, so
-// the user can press buttons and move sticks without moving the cursor or typing.
+// The controller test page in Qt, hosting TestPageModel: shows live what the controller
+// sends while it is the active page, the engine suspended meanwhile.
 #pragma once
 
-#include <QString>
-#include <QTimer>
-#include <cstdint>
-#include <optional>
-
-#include "engine/joy_state.h"
-#include "ui/property_sheet.h"
+#include "pages/test_page_model.h"
+#include "ui/model_binding.h"
 #include "ui/ui_context.h"
 
 namespace quillaro {
 
-// "%02d " for every pressed button (bit 7 set) of all 128, ascending; "" when none is.
-QString ButtonListText(const DIJOYSTATE2& state);
-
-class CPropTest : public PropertyPage {
+class CPropTest : public ModelPage, public TestPageIds {
   Q_OBJECT
 
  public:
+  // With a model of its own.
   explicit CPropTest(UiContext& context, QWidget* parent = nullptr);
+  // The model (a page of the sheet's model) outlives the page.
+  CPropTest(TestPageModel& model, QWidget* parent);
 
-  // Activation raises the suspend counter and starts the 20 ms timer; deactivation stops
-  // both. The counter is also released when the page goes while still active.
-  bool OnSetActive() override;
-  bool OnKillActive() override;
-
+  TestPageModel& Model() const { return ModelAs<TestPageModel>(); }
   // Timer 1: follows a change of controller, then shows its state.
-  void OnTimer();
-  bool TimerActive() const { return timer_.isActive(); }
-
- private:
-  // Enables the rows of the axes, sliders and hat the controller has; with any of them
-  // the buttons row too, and the message is cleared. Rows are only ever enabled here.
-  void EnableControllerRows(const ControllerCaps& caps);
-  void ShowNoController();
-  void ShowControllerState();
-
-  UiContext& context_;
-  std::optional<SuspendHold> suspend_;
-  QTimer timer_;
-  std::uint32_t m_pLastDevice = 0;  // the controller the rows were last set up for
+  void OnTimer() { Binding().Dispatch(Event::Timer(TestPageModel::kTimerId)); }
+  bool TimerActive() const { return Binding().TimerActive(TestPageModel::kTimerId); }
 };
 
 }  // namespace quillaro

@@ -15,11 +15,12 @@ constexpr const char* kIconResource = ":/icons/quillaro.svg";
 }  // namespace
 
 CPropsheetMain::CPropsheetMain(UiContext& context, int startPage, QWidget* parent)
-    : PropertySheet(QStringLiteral("Quillaro"), Buttons::kNone, parent), context_(context) {
+    : PropertySheet(QString(), Buttons::kNone, parent), model_(context) {
+  setWindowTitle(QString::fromStdString(model_.Title()));
   setModal(false);
-  m_pageButton = new CPropButton(context_, this);
-  m_pageStick = new CPropStick(context_, this);
-  m_pageTest = new CPropTest(context_, this);
+  m_pageButton = new CPropButton(model_.ButtonPage(), this);
+  m_pageStick = new CPropStick(model_.StickPage(), this);
+  m_pageTest = new CPropTest(model_.TestPage(), this);
   AddPage(m_pageButton);
   AddPage(m_pageStick);
   AddPage(m_pageTest);
@@ -32,21 +33,24 @@ CPropsheetMain::CPropsheetMain(UiContext& context, int startPage, QWidget* paren
 
 CPropsheetMain::~CPropsheetMain() {
   // Destroyed without a close (the owner went first): the active page still lets go of
-  // what it holds.
+  // what it holds. The pages go with the window, after the model.
   Deactivate(false);
+  for (ModelPage* page : std::initializer_list<ModelPage*>{m_pageButton, m_pageStick, m_pageTest}) {
+    page->Binding().Detach();
+  }
 }
 
 void CPropsheetMain::setVisible(bool visible) {
   if (visible && !initialised_) {
     initialised_ = true;
     // An index that names no page leaves the start page active.
-    SetActivePage(context_.storage.LoadLastActivePage());
+    SetActivePage(model_.StartPage());
   }
   PropertySheet::setVisible(visible);
 }
 
 void CPropsheetMain::RefreshButtonPage() {
-  if (m_pageButton->Initialised()) m_pageButton->OnUpdateControl();
+  m_pageButton->OnUpdateControl();
 }
 
 int CPropsheetMain::ActivePageIndex() const {
@@ -57,7 +61,7 @@ void CPropsheetMain::closeEvent(QCloseEvent* event) {
   event->accept();
   if (closed_) return;
   closed_ = true;
-  context_.storage.SaveLastActivePage(ActivePageIndex());
+  model_.Ended(ActivePageIndex(), IDCANCEL);
   Deactivate(false);
   hide();
   emit closed();

@@ -1,4 +1,5 @@
-// The main settings sheet: a modeless window with the button, stick and test pages.
+// The main settings sheet in Qt, hosting MainSheetModel: a modeless window with the
+// button, stick and test pages.
 //
 // PUBLIC CONTRACT used by the application's main frame: construct, show, RefreshButtonPage
 // on a favourite chosen from the tray, close() on shutdown. On close the sheet stores its
@@ -6,7 +7,9 @@
 #pragma once
 
 #include <QIcon>
+#include <memory>
 
+#include "pages/main_sheet_model.h"
 #include "ui/property_sheet.h"
 #include "ui/ui_context.h"
 
@@ -20,13 +23,14 @@ class CPropsheetMain : public PropertySheet {
   Q_OBJECT
 
  public:
-  static constexpr int kButtonPage = 0;
-  static constexpr int kStickPage = 1;
-  static constexpr int kTestPage = 2;
+  static constexpr int kButtonPage = MainSheetModel::kButtonPage;
+  static constexpr int kStickPage = MainSheetModel::kStickPage;
+  static constexpr int kTestPage = MainSheetModel::kTestPage;
 
   CPropsheetMain(UiContext& context, int startPage, QWidget* parent = nullptr);
   ~CPropsheetMain() override;
 
+  MainSheetModel& Model() { return model_; }
   // ID_UPDATE_CONTROL for the button page: refreshes it from memory when its page has been
   // shown since the sheet opened; otherwise does nothing (the page fills itself when shown).
   void RefreshButtonPage();
@@ -48,7 +52,7 @@ class CPropsheetMain : public PropertySheet {
   void reject() override;
 
  private:
-  UiContext& context_;
+  MainSheetModel model_;
   CPropButton* m_pageButton;
   CPropStick* m_pageStick;
   CPropTest* m_pageTest;

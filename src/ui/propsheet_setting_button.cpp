@@ -5,26 +5,35 @@
 
 namespace quillaro {
 
-int CPropsheetSettingButton::s_nLastActivePage = 0;
-
 CPropsheetSettingButton::CPropsheetSettingButton(int index, const CPadButton& record,
                                                  QWidget* parent)
+    : CPropsheetSettingButton(std::make_unique<ButtonSheetModel>(index, record), nullptr, parent) {}
+
+CPropsheetSettingButton::CPropsheetSettingButton(ButtonSheetModel& model, QWidget* parent)
+    : CPropsheetSettingButton(nullptr, &model, parent) {}
+
+CPropsheetSettingButton::CPropsheetSettingButton(std::unique_ptr<ButtonSheetModel> owned,
+                                                 ButtonSheetModel* model, QWidget* parent)
     : PropertySheet(QStringLiteral("ボタン設定"), Buttons::kOkCancel, parent),
-      m_PadButton(record),
-      m_nButton(index),
-      m_pageRapid(new CPropRapid(&m_PadButton, this)),
-      m_pageAssign(new CPropAssign(&m_PadButton, this)) {
+      owned_(std::move(owned)),
+      model_(model != nullptr ? *model : *owned_),
+      m_pageRapid(new CPropRapid(model_.RapidPage(), this)),
+      m_pageAssign(new CPropAssign(model_.AssignPage(), this)) {
   AddPage(m_pageAssign);
   AddPage(m_pageRapid);
-  setWindowTitle(QStringLiteral(" ボタン %1").arg(m_nButton));
-  SetActivePage(s_nLastActivePage);
+  setWindowTitle(QString::fromStdString(model_.Title()));
+  SetActivePage(model_.StartPage());
 }
 
-CPropsheetSettingButton::~CPropsheetSettingButton() = default;
+CPropsheetSettingButton::~CPropsheetSettingButton() {
+  // The pages outlive the model by a little (they go with the window).
+  m_pageAssign->Binding().Detach();
+  m_pageRapid->Binding().Detach();
+}
 
 void CPropsheetSettingButton::done(int result) {
   // OK and Cancel alike: the next sheet of the run opens on this page.
-  if (const int active = GetActiveIndex(); active >= 0) s_nLastActivePage = active;
+  model_.Ended(GetActiveIndex(), result == QDialog::Accepted ? IDOK : IDCANCEL);
   PropertySheet::done(result);
 }
 

@@ -1,12 +1,12 @@
-// The per-button settings sheet: a modal sheet with the assignment and rapid-fire pages
-// over a working copy of one button's record.
-//
-// PUBLIC CONTRACT used by the button page: construct with the button's index and record,
-// exec(); after QDialog::Accepted take m_PadButton as the new record, after Rejected
-// discard it. The record passed in is only read.
+// The per-button settings sheet in Qt, hosting ButtonSheetModel: a modal sheet with the
+// assignment and rapid-fire pages over a working copy of one button's record. After
+// QDialog::Accepted the model's m_PadButton is the new record; after Rejected it is
+// discarded.
 #pragma once
 
-#include "settings/records.h"
+#include <memory>
+
+#include "pages/button_sheet_model.h"
 #include "ui/property_sheet.h"
 
 namespace quillaro {
@@ -18,16 +18,12 @@ class CPropsheetSettingButton : public PropertySheet {
   Q_OBJECT
 
  public:
+  // With a model of its own, for button `index` and a copy of `record`.
   CPropsheetSettingButton(int index, const CPadButton& record, QWidget* parent = nullptr);
+  CPropsheetSettingButton(ButtonSheetModel& model, QWidget* parent);
   ~CPropsheetSettingButton() override;
 
-  CPadButton m_PadButton;  // the working copy both pages edit
-  int m_nButton;           // the button's index, 0 to 31
-
-  // The page that was active when a per-button sheet last closed; 0 at start, kept for
-  // the run only.
-  static int s_nLastActivePage;
-
+  ButtonSheetModel& Model() const { return model_; }
   CPropAssign* AssignPage() const { return m_pageAssign; }
   CPropRapid* RapidPage() const { return m_pageRapid; }
 
@@ -35,6 +31,12 @@ class CPropsheetSettingButton : public PropertySheet {
   void done(int result) override;
 
  private:
+  // `model` null: the owned one.
+  CPropsheetSettingButton(std::unique_ptr<ButtonSheetModel> owned, ButtonSheetModel* model,
+                          QWidget* parent);
+
+  std::unique_ptr<ButtonSheetModel> owned_;
+  ButtonSheetModel& model_;
   CPropRapid* m_pageRapid;
   CPropAssign* m_pageAssign;
 };

@@ -2,15 +2,12 @@
 #pragma once
 
 #include "engine/engine.h"
+#include "pages/page_model.h"
 #include "settings/settings_store.h"
 #include "settings/storage.h"
 
 namespace quillaro {
 
-struct UiContext {
-  SettingsStore& settings;  // g_PadButtons, g_strFavourite, g_StickOption
-  Storage& storage;         // files of the settings directory
-  Engine& engine;           // suspend counter, controller state for the live pages
-};
+using UiContext = PageContext;
 
 }  // namespace quillaro

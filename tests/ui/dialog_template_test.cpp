@@ -1,5 +1,6 @@
 // The template machinery every page and dialog stands on: dialog units, controls by
-// identifier, radio groups, list helpers and the property sheet's page activation.
+// identifier, radio groups, the list order agreeing with Qt's, and the property sheet's
+// page activation.
 #include <QButtonGroup>
 #include <QFontMetricsF>
 #include <QLabel>
@@ -55,7 +56,6 @@ class DialogTemplateTest : public QObject {
   void dialogUnitsFollowTheFontsNaturalWidth();
   void controlsSitAtTheirTemplateRectangles();
   void consecutiveRadiosFormOneGroup();
-  void listHelpers();
   void listOrderAgreesWithQt();
   void sheetActivatesPagesLikeThePlatform();
   void okStaysOpenWhenThePageRefusesToBeLeft();
@@ -107,26 +107,8 @@ void DialogTemplateTest::consecutiveRadiosFormOneGroup() {
   QVERIFY(!a->isChecked() && b->isChecked() && c->isChecked());
 }
 
-void DialogTemplateTest::listHelpers() {
-  DialogPanel panel(kTemplate);
-  auto* sorted = panel.ControlAs<QListWidget>(20);
-  for (const char* name : {"b", "C", "a b", "A", "ab"}) AddListString(sorted, name);
-  QStringList items;
-  for (int i = 0; i < sorted->count(); ++i) items << sorted->item(i)->text();
-  QCOMPARE(items, (QStringList{"A", "a b", "ab", "b", "C"}));
-  QCOMPARE(FindListStringPrefix(sorted, -1, "A"), 0);
-  QCOMPARE(FindListStringPrefix(sorted, 0, "a"), 1);  // after the start row
-  QCOMPARE(FindListStringPrefix(sorted, 2, "a"), 0);  // wrapping round
-  QCOMPARE(FindListStringPrefix(sorted, -1, "c"), 4);
-  QCOMPARE(FindListStringPrefix(sorted, -1, "x"), -1);
-  QListWidget unsorted;
-  AddListString(&unsorted, "b");
-  QCOMPARE(AddListString(&unsorted, "a"), 1);
-  QCOMPARE(FindListStringPrefix(&unsorted, -1, ""), 0);
-}
-
-// The order the page models give a sorted list box (pages/list_order.h) agrees with what
-// Qt's case-blind comparison gives, for every code point.
+// The sorted list boxes are ordered by the models (pages/list_order.h): their order and
+// prefix search agree with what Qt's case-blind comparison gives, for every code point.
 void DialogTemplateTest::listOrderAgreesWithQt() {
   for (char32_t c = 0; c <= 0x10FFFF; ++c) {
     if (c >= 0xD800 && c <= 0xDFFF) continue;

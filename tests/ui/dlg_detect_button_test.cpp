@@ -37,7 +37,7 @@ void DetectButtonTest::looksLikeItsTemplate() {
   dialog.reject();
 
   CDlgDetectButton withExtra(f.context);
-  withExtra.m_strExtraMessage = QStringLiteral("（キャンセルで無効にする）");
+  withExtra.Model().m_strExtraMessage = "（キャンセルで無効にする）";
   withExtra.show();
   QCOMPARE(withExtra.Panel()->ControlText(CDlgDetectButton::IDC_EXTRA_MESSAGE),
            QStringLiteral("（キャンセルで無効にする）"));
@@ -70,7 +70,7 @@ void DetectButtonTest::reportsTheHighestPressedButton() {
     if (d->isVisible()) d->reject();  // still waiting: the test ends it
   });
   const int result = dialog.exec();
-  QCOMPARE(dialog.m_iButton, expected);
+  QCOMPARE(dialog.Model().m_iButton, expected);
   QCOMPARE(result, expected >= 0 ? int(QDialog::Accepted) : int(QDialog::Rejected));
 }
 
@@ -86,7 +86,7 @@ void DetectButtonTest::escapeInTheSameEventWins() {
     d->OnTimer();
   });
   QCOMPARE(dialog.exec(), int(QDialog::Rejected));
-  QCOMPARE(dialog.m_iButton, 5);
+  QCOMPARE(dialog.Model().m_iButton, 5);
 
   // Released again: the next dialog detects normally.
   QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
@@ -134,7 +134,7 @@ void DetectButtonTest::releasesTheSuspendCounterOnEveryWayOut() {
     // The timer has stopped: a button pressed now changes nothing.
     f.SetControllerState(UiFixture::Pressed({9}));
     QTest::qWait(0);
-    QVERIFY(dialog->m_iButton != 9);
+    QVERIFY(dialog->Model().m_iButton != 9);
   }
   delete dialog;
   QCOMPARE(f.engine.SuspendCount(), 0);

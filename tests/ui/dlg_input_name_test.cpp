@@ -14,7 +14,17 @@ namespace {
 const QString kForbiddenText =
     QStringLiteral("名前には以下の文字は使用できません\r\n\\ / ? * \" < > |");
 
-// Runs AskFavouriteName, types `typed` into the box and presses OK once; a refused name is
+// Runs the dialog as the button page does, with `name` as its initial text. On OK the
+// accepted name is stored in `name` and the result is true; otherwise `name` is left.
+bool Ask(UiFixture& f, bool rename, QString& name) {
+  InputNameModel model(f.context, rename, name.toStdString());
+  CDlgInputName dialog(model);
+  if (dialog.Run() != IDOK) return false;
+  name = QString::fromStdString(model.m_strName);
+  return true;
+}
+
+// Runs the dialog, types `typed` into the box and presses OK once; a refused name is
 // then cancelled. Returns whether the name was accepted.
 bool TypeAndOk(UiFixture& f, bool rename, QString& name, const QString& typed) {
   WhenModal<CDlgInputName>([typed](CDlgInputName* d) {
@@ -29,7 +39,7 @@ bool TypeAndOk(UiFixture& f, bool rename, QString& name, const QString& typed) {
     QTest::mouseClick(d->Control(1), Qt::LeftButton);
     if (d->isVisible()) d->reject();
   });
-  return AskFavouriteName(nullptr, f.storage, rename, name);
+  return Ask(f, rename, name);
 }
 
 }  // namespace
@@ -47,7 +57,7 @@ class InputNameTest : public QObject {
 
 void InputNameTest::opensWithTheNameSelected() {
   UiFixture f;
-  CDlgInputName dialog(f.storage, false, QStringLiteral("新規設定"));
+  CDlgInputName dialog(f.context, false, "新規設定");
   dialog.show();
   auto* edit = dialog.ControlAs<QLineEdit>(CDlgInputName::IDC_NAME);
   QCOMPARE(dialog.windowTitle(), QStringLiteral("名前入力"));
@@ -158,7 +168,7 @@ void InputNameTest::refusedNameStaysForCorrection() {
     edit->setText(QStringLiteral("ab"));
     QTest::mouseClick(d->Control(1), Qt::LeftButton);
   });
-  QVERIFY(AskFavouriteName(nullptr, f.storage, false, name));
+  QVERIFY(Ask(f, false, name));
   QCOMPARE(name, QStringLiteral("ab"));
   QCOMPARE(boxes.Count(), 1);
 }
@@ -172,7 +182,7 @@ void InputNameTest::enterIsOk() {
     QTest::keyClicks(edit, "yz");
     QTest::keyClick(edit, Qt::Key_Return);
   });
-  QVERIFY(AskFavouriteName(nullptr, f.storage, false, name));
+  QVERIFY(Ask(f, false, name));
   QCOMPARE(name, QStringLiteral("xyz"));
 }
 

@@ -1,5 +1,6 @@
-// The button page: the sixteen rows, the favourites list and its commands, and the
-// "設定" path through the detection dialog and the per-button sheet.
+// The button page driven through its widgets: the sixteen rows, the favourites list and
+// its commands, and the "設定" path through the detection dialog and the per-button sheet
+// (the row texts themselves: tests/pages).
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -17,9 +18,6 @@
 
 using namespace quillaro;
 
-Q_DECLARE_METATYPE(quillaro::CPadButton)
-Q_DECLARE_METATYPE(quillaro::CStickOption)
-
 namespace {
 
 constexpr int kKeyA = 0x41;
@@ -33,14 +31,6 @@ CPadButton Button(EButtonType type, int detail = 0, bool rf = false, bool revers
   b.m_bRF = rf;
   b.m_bReverse = reverse;
   return b;
-}
-
-CStickOption Stick(EStickMode mode, int slow = 6, int turbo = 7) {
-  CStickOption s;
-  s.m_eMode = mode;
-  s.m_iDRel_ButtonS = s.m_iARel_ButtonS = slow;
-  s.m_iDRel_ButtonT = s.m_iARel_ButtonT = turbo;
-  return s;
 }
 
 QStringList Items(const QListWidget* list) {
@@ -98,8 +88,6 @@ class PropButtonTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void rowText_data();
-  void rowText();
   void pageShowsTheRows();
   void listIsSortedAndSelectsTheCurrentFavourite_data();
   void listIsSortedAndSelectsTheCurrentFavourite();
@@ -114,58 +102,6 @@ class PropButtonTest : public QObject {
   void settingButtonEditsTheDetectedButton_data();
   void settingButtonEditsTheDetectedButton();
 };
-
-void PropButtonTest::rowText_data() {
-  QTest::addColumn<int>("index");
-  QTest::addColumn<CPadButton>("button");
-  QTest::addColumn<CStickOption>("stick");
-  QTest::addColumn<QString>("expected");
-  const CStickOption digital = Stick(STICK_DIGITAL);
-  const CStickOption relative = Stick(STICK_ANALOG_RELATIVE, 2, 3);
-  QTest::newRow("left click, rapid")
-      << 0 << Button(BUTTON_MOUSE, MOUSE_LEFT, true) << digital << "[左クリック](連)";
-  QTest::newRow("digital slow, nothing")
-      << 6 << Button(BUTTON_NONE) << digital << "<十字キースロー>";
-  QTest::newRow("digital slow, key A")
-      << 6 << Button(BUTTON_KEYBOARD, kKeyA) << digital << "<十字キースロー> & A";
-  QTest::newRow("digital turbo, right, reverse")
-      << 7 << Button(BUTTON_MOUSE, MOUSE_RIGHT, false, true) << digital
-      << "<十字キーターボ> & [右クリック](反)";
-  QTest::newRow("nothing, rapid: suffix hidden")
-      << 0 << Button(BUTTON_NONE, 0, true) << digital << "なし";
-  QTest::newRow("key code 0, rapid")
-      << 0 << Button(BUTTON_KEYBOARD, 0, true) << digital << "なし(連)";
-  QTest::newRow("key without a name") << 1 << Button(BUTTON_KEYBOARD, 0x01) << digital << "なし";
-  QTest::newRow("function, both suffixes")
-      << 1 << Button(BUTTON_FUNCTION, FUNC_COPY, true, true) << digital << "【コピー】(連 反)";
-  QTest::newRow("slow prefix with suffix only")
-      << 6 << Button(BUTTON_NONE, 0, false, true) << digital << "<十字キースロー>(反)";
-  QTest::newRow("analog relative slow")
-      << 2 << Button(BUTTON_NONE) << relative << "<スティックスロー>";
-  QTest::newRow("analog relative turbo") << 3 << Button(BUTTON_MOUSE, MOUSE_MIDDLE) << relative
-                                         << "<スティックターボ> & [中央クリック]";
-  QTest::newRow("slow and turbo: slow wins")
-      << 4 << Button(BUTTON_NONE) << Stick(STICK_DIGITAL, 4, 4) << "<十字キースロー>";
-  QTest::newRow("analog absolute: no prefix") << 6 << Button(BUTTON_MOUSE, MOUSE_DOUBLE)
-                                              << Stick(STICK_ANALOG_ABSOLUTE) << "[ダブルクリック]";
-  QTest::newRow("keyboard stick: no prefix")
-      << 7 << Button(BUTTON_NONE) << Stick(STICK_KEYBOARD) << "なし";
-  // Stored values that no table names.
-  QTest::newRow("mouse button 9") << 0 << Button(BUTTON_MOUSE, 9) << digital << "[?]";
-  QTest::newRow("function -1") << 0 << Button(BUTTON_FUNCTION, -1) << digital << "【?】";
-  QTest::newRow("key 0xF4, past the table") << 0 << Button(BUTTON_KEYBOARD, 0xF4) << digital << "?";
-  QTest::newRow("key 300") << 0 << Button(BUTTON_KEYBOARD, 300, true) << digital << "?(連)";
-  QTest::newRow("button type 9") << 6 << Button(static_cast<EButtonType>(9)) << digital
-                                 << "<十字キースロー> & ?";
-}
-
-void PropButtonTest::rowText() {
-  QFETCH(int, index);
-  QFETCH(CPadButton, button);
-  QFETCH(CStickOption, stick);
-  QFETCH(QString, expected);
-  QCOMPARE(CPropButton::AssignmentRowText(index, button, stick), expected);
-}
 
 void PropButtonTest::pageShowsTheRows() {
   UiFixture f;
@@ -398,7 +334,7 @@ void PropButtonTest::settingButtonEditsTheDetectedButton() {
     }
     auto sheet = WhenModal<CPropsheetSettingButton>([&](CPropsheetSettingButton* s) {
       sheetOpened = true;
-      QCOMPARE(s->m_nButton, 20);
+      QCOMPARE(s->Model().m_nButton, 20);
       QTest::mouseClick(s->AssignPage()->Control(CPropAssign::kRadioMouse), Qt::LeftButton);
       auto* finish = s->findChild<QPushButton*>(outcome == "ok" ? "sheetOk" : "sheetCancel");
       QVERIFY(finish != nullptr);

@@ -53,7 +53,7 @@ bool PickWith(TemplateDialog* dialog, int id, int button) {
     if (button < 0) {
       detect->reject();
     } else {
-      detect->m_iButton = button;
+      detect->Model().m_iButton = button;
       detect->accept();
     }
   });
@@ -424,7 +424,8 @@ class PropStickTest : public QObject {
       QVERIFY(dialog.TimerActive());
       dialog.OnTimer();
       QCOMPARE(dialog.result(), int(QDialog::Accepted));
-      QCOMPARE(dialog.m_ptTopLeft, QPoint(-300, -200));
+      QCOMPARE(dialog.Model().m_ptTopLeft.x, -300);
+      QCOMPARE(dialog.Model().m_ptTopLeft.y, -200);
       QVERIFY(!dialog.TimerActive());
       QCOMPARE(f.engine.SuspendCount(), 1);
     }

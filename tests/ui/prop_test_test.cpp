@@ -213,13 +213,6 @@ class PropTestTest : public QObject {
     f.SetControllerState(DIJOYSTATE2{});
     s.page->OnTimer();
     QCOMPARE(s.Text(1041), QString());
-
-    DIJOYSTATE2 all;
-    all.rgbButtons.fill(0x80);
-    const QString text = ButtonListText(all);
-    QCOMPARE(text.size(), 412);
-    QVERIFY(text.startsWith(QStringLiteral("00 01 ")));
-    QVERIFY(text.endsWith(QStringLiteral("126 127 ")));
   }
 
   // Unplugged: value fields grey out, labels stay, the last values stay visible, and the

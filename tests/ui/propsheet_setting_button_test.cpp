@@ -128,12 +128,12 @@ class PropsheetSettingButtonTest : public QObject {
 
 void PropsheetSettingButtonTest::initTestCase() {
   // The run's start: the first sheet opens on the assignment page, no key seen yet.
-  QCOMPARE(CPropsheetSettingButton::s_nLastActivePage, 0);
-  QCOMPARE(CPropAssign::s_nLastHookVKey, -1);
+  QCOMPARE(ButtonSheetModel::s_nLastActivePage, 0);
+  QCOMPARE(AssignPageModel::s_nLastHookVKey, -1);
 }
 
 void PropsheetSettingButtonTest::init() {
-  CPropsheetSettingButton::s_nLastActivePage = 0;
+  ButtonSheetModel::s_nLastActivePage = 0;
 }
 
 void PropsheetSettingButtonTest::titleAndPages_data() {
@@ -150,7 +150,7 @@ void PropsheetSettingButtonTest::titleAndPages() {
   QFETCH(QString, title);
   Sheet sheet(CPadButton{}, index);
   QCOMPARE(sheet->windowTitle(), title);
-  QCOMPARE(sheet->m_nButton, index);
+  QCOMPARE(sheet->Model().m_nButton, index);
   QCOMPARE(sheet->PageCount(), 2);
   QCOMPARE(sheet->Tabs()->tabText(0), U("割り当て"));
   QCOMPARE(sheet->Tabs()->tabText(1), U("連打・その他"));
@@ -200,7 +200,7 @@ void PropsheetSettingButtonTest::typeEnablesOneDetailControl() {
   record.m_eFunctionButton = static_cast<EFunctionButton>(function);
   Sheet sheet(record);
   sheet.Click(sheet.Assign(), radio);
-  QCOMPARE(int(sheet->m_PadButton.m_eButtonType), type);
+  QCOMPARE(int(sheet->Model().m_PadButton.m_eButtonType), type);
   for (int i = 0; i < 4; ++i) {
     QCOMPARE(sheet.Assign()->Control(kDetails[i])->isEnabled(), enabled[i]);
   }
@@ -210,7 +210,7 @@ void PropsheetSettingButtonTest::typeEnablesOneDetailControl() {
   // Nothing but the type changed.
   CPadButton expected = record;
   expected.m_eButtonType = static_cast<EButtonType>(type);
-  QVERIFY(sheet->m_PadButton == expected);
+  QVERIFY(sheet->Model().m_PadButton == expected);
 }
 
 void PropsheetSettingButtonTest::storedValuesOutsideTheLists() {
@@ -237,7 +237,7 @@ void PropsheetSettingButtonTest::storedValuesOutsideTheLists() {
   QCOMPARE(sheet.Rapid()->ControlAs<QSlider>(CPropRapid::kSliderWaitTime)->value(), 0);
   sheet.ClickOk();
   QCOMPARE(sheet->result(), int(QDialog::Accepted));
-  QVERIFY(sheet->m_PadButton == record);
+  QVERIFY(sheet->Model().m_PadButton == record);
 }
 
 void PropsheetSettingButtonTest::optionListFollowsTheFunction() {
@@ -251,18 +251,18 @@ void PropsheetSettingButtonTest::optionListFollowsTheFunction() {
   QVERIFY(!option->isEnabled());
 
   sheet.Choose(CPropAssign::kComboFunction, FUNC_SCROLL_DOWN);
-  QCOMPARE(sheet->m_PadButton.m_eFunctionButton, FUNC_SCROLL_DOWN);
+  QCOMPARE(sheet->Model().m_PadButton.m_eFunctionButton, FUNC_SCROLL_DOWN);
   QCOMPARE(Items(option), scrollNames);
   QCOMPARE(option->currentIndex(), int(SCROLL_9_LINES));
   QVERIFY(option->isEnabled());
   sheet.Choose(CPropAssign::kComboOption, SCROLL_PAGE);
-  QCOMPARE(sheet->m_PadButton.m_eScrollSetting, SCROLL_PAGE);
+  QCOMPARE(sheet->Model().m_PadButton.m_eScrollSetting, SCROLL_PAGE);
 
   sheet.Choose(CPropAssign::kComboFunction, FUNC_CLOSE);
-  QCOMPARE(sheet->m_PadButton.m_eFunctionButton, FUNC_CLOSE);
+  QCOMPARE(sheet->Model().m_PadButton.m_eFunctionButton, FUNC_CLOSE);
   QCOMPARE(Items(option), QStringList{U("ｵﾌﾟｼｮﾝなし")});
   QVERIFY(!option->isEnabled());
-  QCOMPARE(sheet->m_PadButton.m_eScrollSetting, SCROLL_PAGE);  // kept for a later scroll
+  QCOMPARE(sheet->Model().m_PadButton.m_eScrollSetting, SCROLL_PAGE);  // kept for a later scroll
 
   // The type "マウス" with a scroll function stored: the amounts show, the list is off.
   sheet.Choose(CPropAssign::kComboFunction, FUNC_SCROLL_UP);
@@ -300,24 +300,24 @@ void PropsheetSettingButtonTest::keyBoxCapturesA() {
   QVERIFY(sheet.FocusKeyBox());
 
   QTest::keyPress(QApplication::focusWidget(), Qt::Key_A);
-  QCOMPARE(sheet->m_PadButton.m_nKeyboardVKey, 0x41);
-  QCOMPARE(static_cast<quint32>(sheet->m_PadButton.m_nKeyboardLParam), 0x001E0001u);
+  QCOMPARE(sheet->Model().m_PadButton.m_nKeyboardVKey, 0x41);
+  QCOMPARE(static_cast<quint32>(sheet->Model().m_PadButton.m_nKeyboardLParam), 0x001E0001u);
   QCOMPARE(sheet.KeyBox()->text(), U("A"));
   QTest::keyRelease(QApplication::focusWidget(), Qt::Key_A);
-  QCOMPARE(sheet->m_PadButton.m_nKeyboardVKey, 0x41);
-  QCOMPARE(static_cast<quint32>(sheet->m_PadButton.m_nKeyboardLParam), 0xC01E0001u);
+  QCOMPARE(sheet->Model().m_PadButton.m_nKeyboardVKey, 0x41);
+  QCOMPARE(static_cast<quint32>(sheet->Model().m_PadButton.m_nKeyboardLParam), 0xC01E0001u);
   QCOMPARE(sheet.KeyBox()->text(), U("A"));
-  QCOMPARE(CPropAssign::s_nLastHookVKey, 0x41);
+  QCOMPARE(AssignPageModel::s_nLastHookVKey, 0x41);
 
   // Leaving the box with the mouse ends the capture.
   sheet.Click(sheet.Assign(), CPropAssign::kRadioKeyboard);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_B);
-  QCOMPARE(sheet->m_PadButton.m_nKeyboardVKey, 0x41);
+  QCOMPARE(sheet->Model().m_PadButton.m_nKeyboardVKey, 0x41);
 
   sheet.ClickOk();
   QCOMPARE(sheet->result(), int(QDialog::Accepted));
-  QCOMPARE(sheet->m_PadButton.m_eButtonType, BUTTON_KEYBOARD);
-  QCOMPARE(static_cast<quint32>(sheet->m_PadButton.m_nKeyboardLParam), 0xC01E0001u);
+  QCOMPARE(sheet->Model().m_PadButton.m_eButtonType, BUTTON_KEYBOARD);
+  QCOMPARE(static_cast<quint32>(sheet->Model().m_PadButton.m_nKeyboardLParam), 0xC01E0001u);
 }
 
 void PropsheetSettingButtonTest::keyBoxKeepsEscTabAndEnter() {
@@ -340,14 +340,14 @@ void PropsheetSettingButtonTest::keyBoxKeepsEscTabAndEnter() {
     QVERIFY2(sheet->isVisible(), c.shown);
     QCOMPARE(sheet->result(), 0);
     QCOMPARE(QApplication::focusWidget(), sheet.KeyBox());
-    QCOMPARE(sheet->m_PadButton.m_nKeyboardVKey, c.vkey);
+    QCOMPARE(sheet->Model().m_PadButton.m_nKeyboardVKey, c.vkey);
     QCOMPARE(sheet.KeyBox()->text(), U(c.shown));
   }
   // Alt+F4 is stored as the two keys, the release of Alt last.
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4, Qt::AltModifier);
   QVERIFY(sheet->isVisible());
-  QCOMPARE(sheet->m_PadButton.m_nKeyboardVKey, 0x12);
-  QCOMPARE(static_cast<quint32>(sheet->m_PadButton.m_nKeyboardLParam), 0xC0380001u);
+  QCOMPARE(sheet->Model().m_PadButton.m_nKeyboardVKey, 0x12);
+  QCOMPARE(static_cast<quint32>(sheet->Model().m_PadButton.m_nKeyboardLParam), 0xC0380001u);
   QCOMPARE(sheet.KeyBox()->text(), U("Alt"));
 }
 
@@ -361,13 +361,13 @@ void PropsheetSettingButtonTest::keyBoxShowsANewSheetsFirstKey() {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_A);
     first.ClickCancel();
   }
-  QCOMPARE(CPropAssign::s_nLastHookVKey, 0x41);
+  QCOMPARE(AssignPageModel::s_nLastHookVKey, 0x41);
   Sheet second(KeyboardRecord(0x42));
   QVERIFY(second.Active());
   QCOMPARE(second.KeyBox()->text(), U("B"));
   QVERIFY(second.FocusKeyBox());
   QTest::keyPress(QApplication::focusWidget(), Qt::Key_A);
-  QCOMPARE(second->m_PadButton.m_nKeyboardVKey, 0x41);
+  QCOMPARE(second->Model().m_PadButton.m_nKeyboardVKey, 0x41);
   QCOMPARE(second.KeyBox()->text(), U("A"));
 }
 
@@ -423,12 +423,12 @@ void PropsheetSettingButtonTest::rapidFireCheckBoxes() {
       CPropRapid::kSliderSpeed, CPropRapid::kSliderWaitTime, 1085, 1086, 1087, 1088, 1089, 1090};
   for (int id : rfControls) QVERIFY(!sheet.Rapid()->Control(id)->isEnabled());
   sheet.Click(sheet.Rapid(), CPropRapid::kCheckRF);
-  QVERIFY(sheet->m_PadButton.m_bRF);
+  QVERIFY(sheet->Model().m_PadButton.m_bRF);
   for (int id : rfControls) QVERIFY(sheet.Rapid()->Control(id)->isEnabled());
   sheet.Click(sheet.Rapid(), CPropRapid::kCheckReverse);
-  QVERIFY(sheet->m_PadButton.m_bReverse);
+  QVERIFY(sheet->Model().m_PadButton.m_bReverse);
   sheet.Click(sheet.Rapid(), CPropRapid::kCheckRF);
-  QVERIFY(!sheet->m_PadButton.m_bRF);
+  QVERIFY(!sheet->Model().m_PadButton.m_bRF);
   for (int id : rfControls) QVERIFY(!sheet.Rapid()->Control(id)->isEnabled());
   QVERIFY(sheet.Rapid()->Control(CPropRapid::kCheckReverse)->isEnabled());
 }
@@ -444,7 +444,7 @@ void PropsheetSettingButtonTest::slidersTakeValuesOnlyOnRelease() {
   auto* wait = sheet.Rapid()->ControlAs<QSlider>(CPropRapid::kSliderWaitTime);
   QCOMPARE(speed->value(), 1);
   QCOMPARE(wait->value(), 2);
-  QCOMPARE(sheet->m_PadButton.m_iRFSpeed, 0);
+  QCOMPARE(sheet->Model().m_PadButton.m_iRFSpeed, 0);
 
   // The keyboard moves the sliders but hands nothing over.
   QTest::keyClick(speed, Qt::Key_Right);
@@ -452,30 +452,30 @@ void PropsheetSettingButtonTest::slidersTakeValuesOnlyOnRelease() {
   QTest::keyClick(wait, Qt::Key_Right);
   QCOMPARE(speed->value(), 3);
   QCOMPARE(wait->value(), 3);
-  QVERIFY(sheet->m_PadButton == record);
+  QVERIFY(sheet->Model().m_PadButton == record);
 
   // Letting go with the mouse takes the position.
   sheet.ReleaseSlider(CPropRapid::kSliderSpeed);
-  QCOMPARE(sheet->m_PadButton.m_iRFSpeed, 3);
-  QCOMPARE(sheet->m_PadButton.m_fRFInterval, RFIntervalFromSpeed(3));
-  QCOMPARE(sheet->m_PadButton.m_iRFWaitTime, 250);
+  QCOMPARE(sheet->Model().m_PadButton.m_iRFSpeed, 3);
+  QCOMPARE(sheet->Model().m_PadButton.m_fRFInterval, RFIntervalFromSpeed(3));
+  QCOMPARE(sheet->Model().m_PadButton.m_iRFWaitTime, 250);
   sheet.ReleaseSlider(CPropRapid::kSliderWaitTime);
-  QCOMPARE(sheet->m_PadButton.m_iRFWaitTime, 300);
+  QCOMPARE(sheet->Model().m_PadButton.m_iRFWaitTime, 300);
 
   // A click beside the handle moves it on the press; the release hands the value over.
   const QPoint farRight(wait->width() - 2, wait->height() / 2);
   QTest::mousePress(wait, Qt::LeftButton, Qt::NoModifier, farRight);
   QVERIFY(wait->value() > 3);
-  QCOMPARE(sheet->m_PadButton.m_iRFWaitTime, 300);
+  QCOMPARE(sheet->Model().m_PadButton.m_iRFWaitTime, 300);
   QTest::mouseRelease(wait, Qt::LeftButton, Qt::NoModifier, farRight);
-  QCOMPARE(sheet->m_PadButton.m_iRFWaitTime, PositionToWaitTime(wait->value()));
+  QCOMPARE(sheet->Model().m_PadButton.m_iRFWaitTime, PositionToWaitTime(wait->value()));
 
   // The stored 250 ms shows at 2; releasing there stores 200 ms.
   Sheet again(record);
   again.ClickTab(1);
   again.ReleaseSlider(CPropRapid::kSliderWaitTime);
-  QCOMPARE(again->m_PadButton.m_iRFWaitTime, 200);
-  QCOMPARE(again->m_PadButton.m_iRFSpeed, 0);
+  QCOMPARE(again->Model().m_PadButton.m_iRFWaitTime, 200);
+  QCOMPARE(again->Model().m_PadButton.m_iRFSpeed, 0);
 }
 
 void PropsheetSettingButtonTest::okHandsOverAndCancelDiscards() {
@@ -495,7 +495,7 @@ void PropsheetSettingButtonTest::okHandsOverAndCancelDiscards() {
     result = sheet.exec();
     QCOMPARE(result, ok ? int(QDialog::Accepted) : int(QDialog::Rejected));
     QVERIFY(record == original);  // only read
-    QCOMPARE(sheet.m_PadButton.m_eButtonType, BUTTON_FUNCTION);
+    QCOMPARE(sheet.Model().m_PadButton.m_eButtonType, BUTTON_FUNCTION);
   }
 }
 
@@ -505,7 +505,7 @@ void PropsheetSettingButtonTest::lastActivePageForTheRun() {
     sheet.ClickTab(1);
     sheet.ClickCancel();
   }
-  QCOMPARE(CPropsheetSettingButton::s_nLastActivePage, 1);
+  QCOMPARE(ButtonSheetModel::s_nLastActivePage, 1);
   {
     Sheet sheet(CPadButton{}, 9);
     QCOMPARE(sheet->GetActiveIndex(), 1);
@@ -514,13 +514,13 @@ void PropsheetSettingButtonTest::lastActivePageForTheRun() {
     sheet.ClickTab(0);
     sheet.ClickOk();
   }
-  QCOMPARE(CPropsheetSettingButton::s_nLastActivePage, 0);
+  QCOMPARE(ButtonSheetModel::s_nLastActivePage, 0);
   {
     Sheet sheet(CPadButton{});
     QCOMPARE(sheet->GetActiveIndex(), 0);
     sheet->close();  // the close box counts as Cancel
   }
-  QCOMPARE(CPropsheetSettingButton::s_nLastActivePage, 0);
+  QCOMPARE(ButtonSheetModel::s_nLastActivePage, 0);
 }
 
 void PropsheetSettingButtonTest::screenshots() {
@@ -537,7 +537,7 @@ void PropsheetSettingButtonTest::screenshots() {
   filled.SetRFSpeed(7);
   filled.m_iRFWaitTime = 1200;
   filled.m_bReverse = true;
-  CPropsheetSettingButton::s_nLastActivePage = 0;
+  ButtonSheetModel::s_nLastActivePage = 0;
   Sheet sheet(filled, 20);
   SaveScreenshot(&*sheet, QStringLiteral("propsheet_setting_button_assign_filled"));
   sheet.Choose(CPropAssign::kComboFunction, FUNC_SCROLL_DOWN);
@@ -545,7 +545,7 @@ void PropsheetSettingButtonTest::screenshots() {
   sheet.ClickTab(1);
   SaveScreenshot(&*sheet, QStringLiteral("propsheet_setting_button_rapid_filled"));
 
-  CPropsheetSettingButton::s_nLastActivePage = 0;
+  ButtonSheetModel::s_nLastActivePage = 0;
   Sheet key(KeyboardRecord(0x41), 4);
   SaveScreenshot(&*key, QStringLiteral("propsheet_setting_button_assign_key"));
 }

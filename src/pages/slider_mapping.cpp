@@ -1,4 +1,4 @@
-#include "ui/slider_mapping.h"
+#include "pages/slider_mapping.h"
 
 #include <cmath>
 #include <limits>

@@ -1,0 +1,38 @@
+// The main settings sheet: a modeless sheet titled "Quillaro" with the button, stick and
+// test pages, which opens on the page it showed when it last closed (PropsheetMain /
+// iLastActivePage) and closes with its title bar's close box or Esc.
+#pragma once
+
+#include "pages/button_page_model.h"
+#include "pages/stick_page_model.h"
+#include "pages/test_page_model.h"
+
+namespace quillaro {
+
+class MainSheetModel : public SheetModel {
+ public:
+  static constexpr int kButtonPage = 0;
+  static constexpr int kStickPage = 1;
+  static constexpr int kTestPage = 2;
+
+  explicit MainSheetModel(PageContext& context);
+
+  ButtonPageModel& ButtonPage() { return m_pageButton; }
+  StickPageModel& StickPage() { return m_pageStick; }
+  TestPageModel& TestPage() { return m_pageTest; }
+
+  std::string Title() const override { return kApplicationTitle; }
+  SheetButtons Buttons() const override { return SheetButtons::kNone; }
+  int PageCount() const override { return 3; }
+  PageModel& Page(int index) override;
+  int StartPage() override;
+  void Ended(int activePage, int result) override;
+
+ private:
+  PageContext context_;
+  ButtonPageModel m_pageButton;
+  StickPageModel m_pageStick;
+  TestPageModel m_pageTest;
+};
+
+}  // namespace quillaro

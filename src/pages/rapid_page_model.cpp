@@ -1,0 +1,68 @@
+#include "pages/rapid_page_model.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quillaro {
+namespace {
+
+constexpr int kWaitTimeStepMs = 100;
+constexpr float kWaitTimeScale = 0.01f;
+
+}  // namespace
+
+std::int32_t PositionToWaitTime(int position) {
+  return position * kWaitTimeStepMs;
+}
+
+int WaitTimeToPosition(std::int32_t ms) {
+  const double position = static_cast<double>(ms) * static_cast<double>(kWaitTimeScale);
+  return static_cast<int>(
+      std::clamp<long>(std::lround(position), kWaitTimeMinPosition, kWaitTimeMaxPosition));
+}
+
+RapidPageModel::RapidPageModel(CPadButton* button) : PageModel(kDialog139), m_pButton(button) {}
+
+void RapidPageModel::OnEvent(const Event& event) {
+  switch (event.kind) {
+    case EventKind::kInit:
+      SetRange(kSliderSpeed, SliderRange{kRFSpeedMinPosition, kRFSpeedMaxPosition, 1, 1});
+      SetRange(kSliderWaitTime, SliderRange{kWaitTimeMinPosition, kWaitTimeMaxPosition, 1, 1});
+      UpdateControls();
+      break;
+    case EventKind::kClick:
+      if (event.id == kCheckRF) {
+        m_pButton->m_bRF = event.value != 0;
+      } else if (event.id == kCheckReverse) {
+        m_pButton->m_bReverse = event.value != 0;
+      } else {
+        break;
+      }
+      UpdateControls();
+      break;
+    case EventKind::kSliderReleased:
+      if (event.id == kSliderSpeed) {
+        m_pButton->SetRFSpeed(View(kSliderSpeed).position);
+      } else if (event.id == kSliderWaitTime) {
+        m_pButton->m_iRFWaitTime = PositionToWaitTime(View(kSliderWaitTime).position);
+      }
+      break;
+    default:
+      PageModel::OnEvent(event);
+      break;
+  }
+}
+
+void RapidPageModel::UpdateControls() {
+  const CPadButton& b = *m_pButton;
+  Check(kCheckReverse, b.m_bReverse);
+  Check(kCheckRF, b.m_bRF);
+  // The sliders limit the positions to their ranges (a stored speed of 0 shows as 1).
+  SetPosition(kSliderSpeed, b.m_iRFSpeed);
+  SetPosition(kSliderWaitTime, WaitTimeToPosition(b.m_iRFWaitTime));
+  Enable(kSliderSpeed, b.m_bRF);
+  Enable(kSliderWaitTime, b.m_bRF);
+  for (int id = kFirstRFLabel; id <= kLastRFLabel; ++id) Enable(id, b.m_bRF);
+}
+
+}  // namespace quillaro

@@ -1,0 +1,39 @@
+// The rapid-fire page of the per-button sheet: rapid fire on or off, its speed and the
+// wait before it starts, and reverse. The sliders hand over a value only when the mouse
+// lets go of them, so moving one with the keyboard changes nothing in the record.
+#pragma once
+
+#include <cstdint>
+
+#include "pages/page_model.h"
+#include "settings/records.h"
+
+namespace quillaro {
+
+inline constexpr int kWaitTimeMinPosition = 0;
+inline constexpr int kWaitTimeMaxPosition = 20;
+inline constexpr int kRFSpeedMinPosition = 1;
+inline constexpr int kRFSpeedMaxPosition = 10;
+
+// The wait-time slider's position -> milliseconds: 100 ms per step.
+std::int32_t PositionToWaitTime(int position);
+// Milliseconds -> the wait-time slider's position, limited to 0..20: ms times the
+// single-precision 0.01 (slightly below one hundredth), rounded half away from zero, so a
+// wait ending in 50 ms rounds down (150 -> 1, 250 -> 2).
+int WaitTimeToPosition(std::int32_t ms);
+
+class RapidPageModel : public PageModel, public RapidPageIds {
+ public:
+  explicit RapidPageModel(CPadButton* button);
+
+ protected:
+  void OnEvent(const Event& event) override;
+
+ private:
+  // Shows the working copy; runs after every change.
+  void UpdateControls();
+
+  CPadButton* m_pButton;
+};
+
+}  // namespace quillaro

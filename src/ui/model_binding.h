@@ -1,0 +1,143 @@
+// The Qt host of a page model: forwards the events of the widgets built from the model's
+// template to the model, applies the control changes it answers with, and carries out its
+// requests (modal dialogs and sheets, message boxes, timers, focus, key capture, the end
+// of a dialog). It decides nothing itself.
+//
+// PUBLIC CONTRACT used by every page, dialog and sheet unit of src/ui/.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "pages/page_model.h"
+#include "ui/property_sheet.h"
+
+namespace quillaro {
+
+class DialogPanel;
+class KeyCapture;
+
+class ModelBinding final : public QObject, public DialogHost {
+  Q_OBJECT
+
+ public:
+  // Binds `panel`, built from the model's template, to `model`. `owner` owns the message
+  // boxes and the modal windows the model asks for; `end` ends the hosted dialog with the
+  // model's result (empty for a page, whose EndDialog does nothing).
+  ModelBinding(PageModel& model, DialogPanel& panel, QWidget& owner,
+               std::function<void(int)> end = {});
+  ~ModelBinding() override;
+
+  PageModel& Model() const { return model_; }
+  // Delivers one event to the model and applies its answer; nothing once detached.
+  void Dispatch(const Event& event);
+  // Delivers no more events: the model is about to go while the widgets stay a little
+  // longer (a sheet owning its model destroys its pages after it).
+  void Detach();
+  bool TimerActive(int id) const;
+  void StopTimers();
+  // Follows the keyboard state of the whole program for KeyDown while on; turning it on
+  // starts from no key down.
+  void WatchKeyboard(bool on);
+
+  // DialogHost.
+  int RunModal(PageModel& dialog) override;
+  int RunModalSheet(SheetModel& sheet) override;
+  int Message(const MessageRequest& request) override;
+  void SetTimer(int id, int milliseconds) override;
+  void KillTimer(int id) override;
+  void Focus(int id) override;
+  void EndDialog(int result) override;
+  void CaptureKeys(int id, bool on) override;
+  bool KeyDown(int vkey) const override;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void Connect(const ControlTemplate& control, QWidget* widget);
+  void Apply(const ControlChange& change);
+
+  PageModel& model_;
+  DialogPanel& panel_;
+  QWidget& owner_;
+  std::function<void(int)> end_;
+  std::map<QObject*, int> watched_;  // edit boxes and sliders whose events are filtered
+  std::map<int, std::unique_ptr<QTimer>> timers_;
+  std::map<int, QPointer<KeyCapture>> captures_;
+  // The program's keyboard state: virtual-key codes of the keys down, seen by an event
+  // filter on the application while WatchKeyboard is on.
+  class KeyboardWatcher;
+  std::unique_ptr<KeyboardWatcher> keyboard_;
+  int applying_ = 0;  // changes being applied raise no events
+  bool detached_ = false;
+};
+
+// A page of a property sheet hosting a page model.
+class ModelPage : public PropertyPage {
+  Q_OBJECT
+
+ public:
+  // `owned`: a model the page keeps for its life; otherwise `model` belongs to the caller
+  // (a sheet model) and outlives the page.
+  ModelPage(PageModel& model, QWidget* parent);
+  ModelPage(std::unique_ptr<PageModel> owned, QWidget* parent);
+  ~ModelPage() override;
+
+  ModelBinding& Binding() const { return *binding_; }
+  template <class Model>
+  Model& ModelAs() const {
+    return static_cast<Model&>(binding_->Model());
+  }
+  void OnInitDialog() override;
+  bool OnSetActive() override;
+  bool OnKillActive() override;
+
+ private:
+  std::unique_ptr<PageModel> owned_;
+  std::unique_ptr<ModelBinding> binding_;
+};
+
+// A modal dialog hosting a page model. OK (button 1, Enter) and Cancel (button 2, Esc,
+// the close box) go to the model, which ends the dialog; any other end (done() from
+// outside) ends it as the model's kDestroy.
+class ModelDialog : public TemplateDialog {
+  Q_OBJECT
+
+ public:
+  ModelDialog(PageModel& model, QWidget* parent);
+  ModelDialog(std::unique_ptr<PageModel> owned, QWidget* parent);
+  ~ModelDialog() override;
+
+  ModelBinding& Binding() const { return *binding_; }
+  template <class Model>
+  Model& ModelAs() const {
+    return static_cast<Model&>(binding_->Model());
+  }
+  // exec(): the model's result, IDCANCEL when the dialog was ended from outside.
+  int Run();
+
+  void accept() override;
+  void reject() override;
+  void done(int result) override;
+
+ protected:
+  void OnInitDialog() override;
+
+ private:
+  std::unique_ptr<PageModel> owned_;
+  std::unique_ptr<ModelBinding> binding_;
+  bool live_ = false;  // between kInit and kDestroy
+  int result_ = IDCANCEL;
+};
+
+// Runs a model's dialog or sheet modally with the Qt unit that hosts it, owned by `parent`;
+// returns the model's result.
+int RunModalDialog(PageModel& model, QWidget* parent);
+int RunModalSheetDialog(SheetModel& model, QWidget* parent);
+
+}  // namespace quillaro
