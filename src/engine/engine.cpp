@@ -38,9 +38,16 @@ bool Engine::Start() {
 }
 
 bool Engine::InitTimerResolution() {
-  if (!timerCaps_) return false;
-  // The steady clock needs no resolution to be begun; the choice is kept for the record.
-  g_uTimerPeriod = ChooseTimerPeriod(timerCaps_->wPeriodMin, timerCaps_->wPeriodMax);
+  if (periodBegun_) return true;  // started before and not stopped since
+  const std::optional<TimerCaps> caps =
+      timerResolution_ != nullptr ? timerResolution_->GetDevCaps() : timerCaps_;
+  if (!caps) return false;
+  g_uTimerPeriod = ChooseTimerPeriod(caps->wPeriodMin, caps->wPeriodMax);
+  // Without a platform resolution (the steady clock) the choice is only kept for the record.
+  if (timerResolution_ != nullptr) {
+    timerResolution_->BeginPeriod(g_uTimerPeriod);
+    periodBegun_ = true;
+  }
   return true;
 }
 
@@ -127,6 +134,11 @@ std::uint32_t Engine::TimerId() const {
 }
 
 void Engine::Stop() {
+  // Only a period that was begun is ended: the platform counts them in pairs.
+  if (periodBegun_) {
+    timerResolution_->EndPeriod(g_uTimerPeriod);
+    periodBegun_ = false;
+  }
   g_uTimerID.store(0);
   // Held outputs go up whether or not the engine is suspended: nothing may stay down
   // after the engine is gone.
@@ -186,8 +198,16 @@ bool Engine::Failed() const {
   return fatal_.load();
 }
 
+void Engine::Fail(FatalError error) {
+  ReportFatal(error);
+}
+
 void Engine::SetTimerCaps(std::optional<TimerCaps> caps) {
   timerCaps_ = caps;
+}
+
+void Engine::SetTimerResolution(TimerResolution* resolution) {
+  timerResolution_ = resolution;
 }
 
 std::uint32_t Engine::TimerPeriod() const {

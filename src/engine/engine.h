@@ -33,6 +33,17 @@ struct TimerCaps {
   std::uint32_t wPeriodMax = 1000000;
 };
 
+// The platform's timer resolution: what its periodic timer offers, and the period begun
+// for as long as the engine runs. Without one the engine only records its choice.
+class TimerResolution {
+ public:
+  virtual ~TimerResolution() = default;
+  // The timer's capabilities; nullopt when the timer cannot be used.
+  virtual std::optional<TimerCaps> GetDevCaps() = 0;
+  virtual void BeginPeriod(std::uint32_t period) = 0;
+  virtual void EndPeriod(std::uint32_t period) = 0;
+};
+
 class Engine {
  public:
   // The tick period in milliseconds.
@@ -74,8 +85,9 @@ class Engine {
   // The identifier that ticks of the running timer carry; 0 when no timer runs.
   void SetTimerId(std::uint32_t timerId);
   std::uint32_t TimerId() const;
-  // Engine stop: releases every output still held down, closes the controller, frees the
-  // backend. Safe to call without a preceding Start, and more than once.
+  // Engine stop: ends the timer resolution that Start began, releases every output still
+  // held down, closes the controller, frees the backend. Safe to call without a preceding
+  // Start, and more than once.
   void Stop();
 
   // g_nSuspend: while not 0 the engine sends no output but keeps reading the controller.
@@ -96,10 +108,16 @@ class Engine {
   // Whether a fatal error was reported; the engine then ticks no more (Tick returns at
   // once) until it is stopped.
   bool Failed() const;
+  // A fatal error met outside the engine by what drives it (a periodic timer that could
+  // not be started): reported to the host like the engine's own.
+  void Fail(FatalError error);
 
   // What the platform's timer offers; nullopt when there is no usable timer (the start
   // then fails with kTimerInit). The steady clock offers 1 ms and coarser by default.
   void SetTimerCaps(std::optional<TimerCaps> caps);
+  // The platform's timer resolution, asked instead of the caps above; set before Start.
+  // Start begins the chosen period through it and Stop ends it again.
+  void SetTimerResolution(TimerResolution* resolution);
   // The resolution chosen by Start (g_uTimerPeriod); 1 before a start.
   std::uint32_t TimerPeriod() const;
 
@@ -119,6 +137,8 @@ class Engine {
   std::atomic<std::uint32_t> g_uTimerID{0};
   std::uint32_t g_uTimerPeriod = 1;
   std::optional<TimerCaps> timerCaps_{TimerCaps{}};
+  TimerResolution* timerResolution_ = nullptr;
+  bool periodBegun_ = false;  // BeginPeriod(g_uTimerPeriod) is still to be ended
   std::atomic<bool> deviceOpen_{false};
   std::atomic<std::uint32_t> deviceId_{0};
   std::uint32_t nextDeviceId_ = 0;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,65 @@ TEST(ChooseTimerPeriodTest, FinestPeriodButNotFinerThanOneMillisecond) {
   ASSERT_TRUE(engine.Start());
   EXPECT_EQ(engine.TimerPeriod(), 3u);
   engine.Stop();
+}
+
+// The platform's timer resolution as the engine uses it, each call with the controller's
+// counters at that moment, so that the order against the backend shows.
+class RecordingResolution final : public TimerResolution {
+ public:
+  RecordingResolution(const test::FakeController& controller, std::optional<TimerCaps> caps)
+      : controller_(controller), caps_(caps) {}
+  std::optional<TimerCaps> GetDevCaps() override {
+    Add("caps");
+    return caps_;
+  }
+  void BeginPeriod(std::uint32_t period) override { Add("begin " + std::to_string(period)); }
+  void EndPeriod(std::uint32_t period) override { Add("end " + std::to_string(period)); }
+  Calls log;
+
+ private:
+  void Add(const std::string& call) {
+    log.push_back(call + " after init " + std::to_string(controller_.inits) + " close " +
+                  std::to_string(controller_.closes) + " free " +
+                  std::to_string(controller_.frees));
+  }
+  const test::FakeController& controller_;
+  std::optional<TimerCaps> caps_;
+};
+
+TEST_F(EngineTest, ThePlatformResolutionIsBegunAfterTheBackendAndEndedBeforeTheController) {
+  RecordingResolution resolution(controller, TimerCaps{5, 30});
+  engine.SetTimerResolution(&resolution);
+  StartRunning();
+  EXPECT_EQ(engine.TimerPeriod(), 5u);
+  TickAt(20);  // opens the controller
+  engine.Stop();
+  engine.Stop();  // a second stop ends nothing more
+  EXPECT_EQ(resolution.log,
+            (Calls{"caps after init 1 close 0 free 0", "begin 5 after init 1 close 0 free 0",
+                   "end 5 after init 1 close 0 free 0"}));
+  EXPECT_EQ(controller.closes, 1);
+  EXPECT_EQ(controller.frees, 1);
+}
+
+TEST_F(EngineTest, AResolutionIsOnlyEndedWhenItWasBegun) {
+  // No usable timer: the timer error, nothing begun, nothing ended.
+  RecordingResolution none(controller, std::nullopt);
+  engine.SetTimerResolution(&none);
+  EXPECT_FALSE(engine.Start());
+  EXPECT_EQ(host.fatals, (std::vector<FatalError>{FatalError::kTimerInit}));
+  engine.Stop();
+  EXPECT_EQ(none.log, (Calls{"caps after init 1 close 0 free 0"}));
+
+  // The controller backend failed first: the timer is not even asked.
+  test::FakeController broken;
+  broken.initOk = false;
+  RecordingResolution unused(broken, TimerCaps{1, 1000});
+  Engine failing{settings, broken, sink, clock, &host};
+  failing.SetTimerResolution(&unused);
+  EXPECT_FALSE(failing.Start());
+  failing.Stop();
+  EXPECT_TRUE(unused.log.empty());
 }
 
 TEST_F(EngineTest, StopWithoutStartIsHarmless) {
