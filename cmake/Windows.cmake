@@ -47,12 +47,25 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/wine/wine-run.sh.in ${QUILLARO_WINE_RUN
                                 GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${QUILLARO_WINE_RUN})
 
-# Read by ctest before any test directory: makes the prefix (under a lock, no timeout).
+# The tests that open windows run one at a time, each on an X server of its own, with a
+# prefix and a Wine server of their own: Wine's desktop belongs to one display, and the
+# foreground window to one desktop.
+set(QUILLARO_WINE_DESKTOP_RUN "${CMAKE_BINARY_DIR}/wine-desktop-run.sh")
+set(QUILLARO_WINEPREFIX_TESTS "${QUILLARO_WINEPREFIX}")
+set(QUILLARO_WINEPREFIX "${CMAKE_BINARY_DIR}/wineprefix-desktop")
+configure_file(${CMAKE_CURRENT_LIST_DIR}/wine/wine-run.sh.in ${QUILLARO_WINE_DESKTOP_RUN} @ONLY
+               FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+                                GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(QUILLARO_WINEPREFIX "${QUILLARO_WINEPREFIX_TESTS}")
+
+# Read by ctest before any test directory: makes the prefixes (under a lock, no timeout).
 file(WRITE ${CMAKE_BINARY_DIR}/wine-prefix.cmake
-     "execute_process(COMMAND \"${QUILLARO_WINE_RUN}\" --prepare RESULT_VARIABLE status)\n"
-     "if(NOT status EQUAL 0)\n"
-     "  message(FATAL_ERROR \"the Wine prefix could not be made (see ${QUILLARO_WINEPREFIX}.log)\")\n"
-     "endif()\n")
+     "foreach(run \"${QUILLARO_WINE_RUN}\" \"${QUILLARO_WINE_DESKTOP_RUN}\")\n"
+     "  execute_process(COMMAND \"\${run}\" --prepare RESULT_VARIABLE status)\n"
+     "  if(NOT status EQUAL 0)\n"
+     "    message(FATAL_ERROR \"a Wine prefix could not be made (see ${CMAKE_BINARY_DIR}/wineprefix*.log)\")\n"
+     "  endif()\n"
+     "endforeach()\n")
 set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY TEST_INCLUDE_FILES
              ${CMAKE_BINARY_DIR}/wine-prefix.cmake)
 
@@ -82,6 +95,15 @@ add_library(GTest::gtest ALIAS quillaro_gtest)
 add_library(GTest::gtest_main ALIAS quillaro_gtest_main)
 add_library(GTest::gmock ALIAS quillaro_gmock)
 set(GTest_FOUND TRUE)
+
+# Registers the tests of a program that opens windows: each runs alone, on a private X
+# server (tests/support/with-xvfb.sh), with Wine's desktop prefix.
+function(quillaro_discover_desktop_tests target)
+  set_property(TARGET ${target} PROPERTY CROSSCOMPILING_EMULATOR
+               ${PROJECT_SOURCE_DIR}/tests/support/with-xvfb.sh -- ${QUILLARO_WINE_DESKTOP_RUN}
+               --alone)
+  gtest_discover_tests(${target} PROPERTIES RESOURCE_LOCK wine_desktop ${ARGN})
+endfunction()
 
 # Runs a whole test program once more with Windows in Japanese: the ANSI code page 932
 # (Wine takes it from the locale ja_JP.UTF-8, which scripts/install-deps.sh generates).

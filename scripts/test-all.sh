@@ -9,7 +9,8 @@
 #   clang    Release (-O3) with clang, as a packager using clang builds it
 #   asan     ASan+UBSan; tsan: ThreadSanitizer (core and backends)
 #   fuzz     a short run of each fuzz target on its seed corpus
-#   windows  the Windows build (MinGW-w64) of the core, its tests and programs under Wine
+#   windows  the Windows build (MinGW-w64): the core, the Windows backends, their tests and
+#            programs under Wine (tests with windows each on a private X server)
 #   QUILLARO_STAGES  which stages to run (default: all of the above, in that order)
 #   QUILLARO_JOBS    parallel build jobs (default: number of cores)
 set -eu
@@ -93,8 +94,8 @@ for stage in $stages; do
       ;;
     windows)
       build_preset windows
-      # Wine's server of the Windows tests is not left running, whatever the result.
-      trap 'build/windows/wine-run.sh --stop' EXIT
+      # Wine's servers of the Windows tests are not left running, whatever the result.
+      trap 'build/windows/wine-run.sh --stop; build/windows/wine-desktop-run.sh --stop' EXIT
       test_preset windows
       ;;
     fuzz)

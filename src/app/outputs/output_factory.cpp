@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/trace/trace_sink.h"
+#include "app/outputs/trace_output.h"
 #include "platform/uinput/uinput_session.h"
 #include "platform/uinput/uinput_sink.h"
 #include "platform/x11/x11_output_sink.h"
@@ -13,10 +13,6 @@
 namespace quillaro {
 
 namespace {
-
-// The screen of the trace output when the request names none: the simulation's default.
-constexpr std::int32_t kDefaultTraceWidth = 1024;
-constexpr std::int32_t kDefaultTraceHeight = 768;
 
 std::optional<OutputBundle> CreateX11(std::ostream& err) {
   std::string error;
@@ -30,20 +26,6 @@ std::optional<OutputBundle> CreateX11(std::ostream& err) {
   bundle.screenWidth = sink->ScreenWidth();
   bundle.screenHeight = sink->ScreenHeight();
   bundle.sink = std::move(sink);
-  return bundle;
-}
-
-std::optional<OutputBundle> CreateTrace(const OutputRequest& request, std::ostream& err) {
-  if (request.traceOut == nullptr || request.clock == nullptr) {
-    err << "quillaro: the trace output needs a stream and a clock\n";
-    return std::nullopt;
-  }
-  OutputBundle bundle;
-  bundle.screenWidth = request.screenWidth > 0 ? request.screenWidth : kDefaultTraceWidth;
-  bundle.screenHeight = request.screenHeight > 0 ? request.screenHeight : kDefaultTraceHeight;
-  const CursorPos centre{bundle.screenWidth / 2, bundle.screenHeight / 2};
-  bundle.sink = std::make_unique<TraceSink>(*request.traceOut, *request.clock, bundle.screenWidth,
-                                            bundle.screenHeight, centre);
   return bundle;
 }
 
@@ -97,9 +79,12 @@ std::optional<OutputBundle> CreateOutput(const OutputRequest& request, std::ostr
     case OutputKind::kX11:
       return CreateX11(err);
     case OutputKind::kTrace:
-      return CreateTrace(request, err);
+      return CreateTraceOutput(request, err);
     case OutputKind::kUinput:
       return CreateUinput(request, err);
+    case OutputKind::kWin32:
+      err << "quillaro: the win32 output exists only on Windows\n";
+      return std::nullopt;
   }
   err << "quillaro: unknown output\n";
   return std::nullopt;

@@ -1,4 +1,4 @@
-// Chooses and creates the output sink of the program and of the headless mode.
+// Chooses and creates the output sink of the programs and of the headless mode.
 #pragma once
 
 #include <cstdint>
@@ -18,9 +18,11 @@ enum class OutputKind {
   kX11,     // XTest and EWMH on the X display
   kTrace,   // the simulation's trace lines with real times on standard output
   kUinput,  // virtual devices through /dev/uinput (Wayland, consoles)
+  kWin32,   // Windows: synthesized input and window messages (auto on Windows)
 };
 
-// "auto", "x11", "trace", "uinput"; nullopt for anything else.
+// Linux: "auto", "x11", "trace", "uinput"; Windows: "auto", "win32", "trace"; nullopt for
+// anything else.
 std::optional<OutputKind> ParseOutputKind(std::string_view text);
 
 struct OutputBundle {

@@ -1,0 +1,74 @@
+// The controller through DirectInput 8: the first attached game controller that can be
+// created, read in DirectInput's standard joystick format with every axis ranged
+// -1000..1000.
+//
+// Init and Free run where the engine starts and stops; Open, Read and Close on the tick;
+// Reacquire on the thread of the main window. The device is guarded by one lock, so an
+// activation of the window never meets a controller that the tick is closing.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+
+#include "engine/controller_source.h"
+
+struct IDirectInput8W;
+struct IDirectInputDevice8W;
+
+namespace quillaro {
+
+class DirectInputController final : public ControllerSource {
+ public:
+  // Creates the DirectInput 8 object (an IDirectInput8W) into *out; returns an HRESULT.
+  using Factory = std::function<long(void** out)>;
+
+  // `window`: the main window (an HWND) that the controller's exclusive access belongs to.
+  // Without `factory` the object comes from the system: DirectInput8Create with the
+  // program's module and version 0x0800.
+  explicit DirectInputController(void* window, Factory factory = {});
+  ~DirectInputController() override;  // closes and frees what is left
+  DirectInputController(const DirectInputController&) = delete;
+  DirectInputController& operator=(const DirectInputController&) = delete;
+
+  bool Init() override;
+  // Enumerates the attached game controllers and creates the first one that can be; sets
+  // the joystick format, exclusive background access, reads the capabilities and ranges
+  // every axis. A controller that fails any of these is a failure, and stays open until
+  // Close (the engine's stop).
+  OpenResult Open() override;
+  bool IsOpen() const override;
+  // Polls and reads the state. A controller that cannot be polled (not acquired yet, or its
+  // input lost) is acquired again and the read succeeds without touching `state`, so the
+  // engine processes the last state once more; only a failed state read is a failure.
+  bool Read(DIJOYSTATE2& state) override;
+  void Close() override;
+  // The axes and sliders the device reports, its number of hats and of buttons.
+  ControllerCaps Caps() const override;
+  void Free() override;
+
+  // Acquires the open controller again (the main window was activated); nothing when none
+  // is open. The result is not looked at.
+  void Reacquire();
+  // The HRESULT of the latest failed DirectInput call; 0 while none failed.
+  long LastError() const { return lastError_.load(); }
+
+  // How many times one read acquires a controller whose input stays lost.
+  static constexpr int kAcquireAttempts = 8;
+
+ private:
+  OpenResult Failed(long result);
+  void CloseLocked();
+
+  void* window_;
+  Factory factory_;
+  mutable std::mutex mutex_;
+  IDirectInput8W* directInput_ = nullptr;
+  IDirectInputDevice8W* device_ = nullptr;
+  ControllerCaps caps_{};
+  std::atomic<long> lastError_{0};
+
+  friend struct DirectInputCallbacks;
+};
+
+}  // namespace quillaro

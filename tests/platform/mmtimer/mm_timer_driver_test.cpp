@@ -1,0 +1,327 @@
+// The engine on the multimedia timer: the order of the timer calls against the engine's
+// start and stop on a timer of the test's own, and the system's timer under Wine: ticks on
+// the timer's own thread, and a stop that a tick waiting for the stopping thread cannot
+// hold up.
+#include "platform/mmtimer/mm_timer_driver.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "../../engine/engine_fakes.h"
+#include "engine/engine_thread.h"
+#include "settings/settings_store.h"
+
+namespace quillaro {
+namespace {
+
+using Calls = std::vector<std::string>;
+
+class FakeTimer final : public PeriodicTimerApi {
+ public:
+  explicit FakeTimer(Calls& log) : log_(log) {}
+  std::optional<TimerCaps> GetDevCaps() override {
+    log_.push_back("timeGetDevCaps");
+    return caps;
+  }
+  void BeginPeriod(std::uint32_t period) override {
+    log_.push_back("timeBeginPeriod " + std::to_string(period));
+  }
+  void EndPeriod(std::uint32_t period) override {
+    log_.push_back("timeEndPeriod " + std::to_string(period));
+  }
+  std::uint32_t SetEvent(std::uint32_t delay, std::uint32_t resolution,
+                         TimerTarget& target) override {
+    log_.push_back("timeSetEvent " + std::to_string(delay) + " " + std::to_string(resolution));
+    target_ = &target;
+    if (fireWhileStarting) target.OnTimer(id);
+    return id;
+  }
+  void KillEvent(std::uint32_t timerId) override {
+    log_.push_back("timeKillEvent " + std::to_string(timerId));
+  }
+  // One callback of the event, as the timer's thread would make it.
+  void Fire(std::uint32_t timerId) { target_->OnTimer(timerId); }
+
+  std::optional<TimerCaps> caps{TimerCaps{1, 1000000}};
+  std::uint32_t id = 42;
+  bool fireWhileStarting = false;
+
+ private:
+  Calls& log_;
+  TimerTarget* target_ = nullptr;
+};
+
+class LoggingController final : public ControllerSource {
+ public:
+  explicit LoggingController(Calls& log) : log_(log) {}
+  bool Init() override {
+    log_.push_back("init");
+    return initOk;
+  }
+  OpenResult Open() override {
+    log_.push_back("open");
+    open_ = true;
+    return OpenResult::kOpened;
+  }
+  bool IsOpen() const override { return open_; }
+  bool Read(DIJOYSTATE2& out) override {
+    log_.push_back("read");
+    out = state;
+    return true;
+  }
+  void Close() override {
+    log_.push_back("close");
+    open_ = false;
+  }
+  ControllerCaps Caps() const override { return {}; }
+  void Free() override { log_.push_back("free"); }
+
+  bool initOk = true;
+  DIJOYSTATE2 state;
+
+ private:
+  Calls& log_;
+  bool open_ = false;
+};
+
+// Keys go into the shared log too, so that the releases at stop show in their place.
+class LoggingSink final : public test::RecordingSink {
+ public:
+  explicit LoggingSink(Calls& log) : log_(log) {}
+  void Key(std::uint8_t vk, std::uint8_t scan, bool down) override {
+    log_.push_back(std::string(down ? "key down " : "key up ") + std::to_string(vk) + " " +
+                   std::to_string(scan));
+  }
+
+ private:
+  Calls& log_;
+};
+
+class FakeTimerTest : public ::testing::Test {
+ protected:
+  FakeTimerTest() {
+    CPadButton key;
+    key.m_eButtonType = BUTTON_KEYBOARD;
+    key.m_nKeyboardVKey = 0x41;
+    key.m_nKeyboardLParam = 0x001E0001;
+    settings.SetPadButton(0, key);
+    engine.SetScreenSize(1024, 768);
+  }
+  Calls Take() {
+    Calls out;
+    out.swap(log);
+    return out;
+  }
+
+  Calls log;
+  SettingsStore settings;
+  LoggingController controller{log};
+  LoggingSink sink{log};
+  ManualClock clock;
+  test::RecordingHost host;
+  Engine engine{settings, controller, sink, clock, &host};
+  FakeTimer timer{log};
+  MultimediaTimerDriver driver{engine, timer};
+};
+
+TEST_F(FakeTimerTest, StartsAndStopsInTheEnginesOrder) {
+  ASSERT_TRUE(driver.Start());
+  EXPECT_TRUE(driver.Running());
+  EXPECT_EQ(driver.TimerId(), 42u);
+  EXPECT_EQ(Take(), (Calls{"init", "timeGetDevCaps", "timeBeginPeriod 1", "timeSetEvent 20 1"}));
+
+  timer.Fire(42);  // opens
+  controller.state = test::WithButtons({}, {0});
+  timer.Fire(42);  // reads: the key goes down
+  EXPECT_EQ(Take(), (Calls{"open", "read", "key down 65 30"}));
+
+  driver.Stop();
+  EXPECT_FALSE(driver.Running());
+  EXPECT_EQ(Take(),
+            (Calls{"timeKillEvent 42", "timeEndPeriod 1", "key up 65 30", "close", "free"}));
+  EXPECT_EQ(engine.TimerId(), 0u);
+
+  timer.Fire(42);  // a callback that was already under way reaches nothing
+  driver.Stop();   // a second stop ends and frees nothing more
+  EXPECT_TRUE(Take().empty());
+  EXPECT_TRUE(host.fatals.empty());
+}
+
+TEST_F(FakeTimerTest, TheSystemResolutionIsTheFinestTheTimerOffersButNotBelowOne) {
+  struct Case {
+    TimerCaps caps;
+    const char* period;
+  };
+  for (const Case& c : {Case{{0, 1000000}, "1"}, Case{{5, 3}, "3"}, Case{{2, 10}, "2"}}) {
+    timer.caps = c.caps;
+    ASSERT_TRUE(driver.Start());
+    driver.Stop();
+    const Calls calls = Take();
+    EXPECT_EQ(calls[2], std::string("timeBeginPeriod ") + c.period);
+    EXPECT_EQ(calls[5], std::string("timeEndPeriod ") + c.period);
+  }
+}
+
+TEST_F(FakeTimerTest, StartFailuresAreFatalAndLeaveNothingRunning) {
+  controller.initOk = false;
+  EXPECT_FALSE(driver.Start());
+  EXPECT_EQ(Take(), (Calls{"init"}));  // no timer is asked
+  EXPECT_EQ(host.fatals, (std::vector<FatalError>{FatalError::kControllerSystemInit}));
+  driver.Stop();
+  EXPECT_TRUE(Take().empty());
+
+  LoggingController ok(log);
+  test::RecordingHost noTimerHost;
+  Engine noTimer{settings, ok, sink, clock, &noTimerHost};
+  MultimediaTimerDriver noTimerDriver{noTimer, timer};
+  timer.caps = std::nullopt;
+  EXPECT_FALSE(noTimerDriver.Start());
+  EXPECT_EQ(noTimerHost.fatals, (std::vector<FatalError>{FatalError::kTimerInit}));
+  noTimerDriver.Stop();
+  EXPECT_EQ(Take(), (Calls{"init", "timeGetDevCaps", "free"}));
+}
+
+TEST_F(FakeTimerTest, AnEventTheTimerRefusesIsTheTimerErrorAndUndoesTheStart) {
+  timer.id = 0;
+  EXPECT_FALSE(driver.Start());
+  EXPECT_FALSE(driver.Running());
+  EXPECT_EQ(host.fatals, (std::vector<FatalError>{FatalError::kTimerInit}));
+  EXPECT_EQ(Take(), (Calls{"init", "timeGetDevCaps", "timeBeginPeriod 1", "timeSetEvent 20 1",
+                           "timeEndPeriod 1", "free"}));
+}
+
+TEST_F(FakeTimerTest, ACallbackOfAnotherTimerOrBeforeTheIdentifierIsStoredOnlyRecordsTheTime) {
+  timer.fireWhileStarting = true;  // the first callback beats the stored identifier
+  clock.Set(1000);
+  ASSERT_TRUE(driver.Start());
+  timer.Fire(41);  // not this timer
+  EXPECT_EQ(Take(), (Calls{"init", "timeGetDevCaps", "timeBeginPeriod 1", "timeSetEvent 20 1"}));
+  clock.Set(1020);
+  timer.Fire(42);
+  EXPECT_EQ(Take(), (Calls{"open"}));
+  driver.Stop();
+}
+
+// ---------------------------------------------------------------------------------------
+// The system's multimedia timer.
+
+// Counts the ticks (each looks for a controller and finds none) and notes their thread.
+class TickCounter final : public ControllerSource {
+ public:
+  bool Init() override { return true; }
+  OpenResult Open() override {
+    if (onTick) onTick();
+    {
+      std::lock_guard lock(mutex);
+      ++ticks;
+      thread = ::GetCurrentThreadId();
+    }
+    changed.notify_all();
+    return OpenResult::kNoController;
+  }
+  bool IsOpen() const override { return false; }
+  bool Read(DIJOYSTATE2&) override { return false; }
+  void Close() override {}
+  ControllerCaps Caps() const override { return {}; }
+  void Free() override { freed = true; }
+
+  bool WaitForTicks(int count) {
+    std::unique_lock lock(mutex);
+    return changed.wait_for(lock, std::chrono::seconds(10), [&] { return ticks >= count; });
+  }
+  int Ticks() {
+    std::lock_guard lock(mutex);
+    return ticks;
+  }
+
+  std::function<void()> onTick;
+  std::mutex mutex;
+  std::condition_variable changed;
+  int ticks = 0;
+  DWORD thread = 0;
+  std::atomic<bool> freed{false};
+};
+
+TEST(SystemTimer, TheEngineTicksOnTheTimersThreadAtTheChosenResolution) {
+  SettingsStore settings;
+  TickCounter counter;
+  test::RecordingSink sink;
+  MultimediaClock clock;
+  test::RecordingHost host;
+  Engine engine(settings, counter, sink, clock, &host);
+  MultimediaTimerDriver driver(engine, SystemMultimediaTimer());
+  ASSERT_TRUE(driver.Start());
+  ASSERT_TRUE(counter.WaitForTicks(5));
+  EXPECT_NE(counter.thread, ::GetCurrentThreadId());
+
+  const std::optional<TimerCaps> caps = SystemMultimediaTimer().GetDevCaps();
+  ASSERT_TRUE(caps.has_value());
+  EXPECT_EQ(engine.TimerPeriod(), ChooseTimerPeriod(caps->wPeriodMin, caps->wPeriodMax));
+
+  driver.Stop();
+  EXPECT_TRUE(counter.freed);
+  EXPECT_TRUE(host.fatals.empty());
+  // After the stop no callback reaches the engine any more.
+  const int ticks = counter.Ticks();
+  ::Sleep(5 * MultimediaTimerDriver::kTickPeriodMs);
+  EXPECT_EQ(counter.Ticks(), ticks);
+}
+
+LRESULT CALLBACK RecordSent(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_APP) {
+    *reinterpret_cast<DWORD*>(::GetWindowLongPtrW(window, GWLP_USERDATA)) = ::GetCurrentThreadId();
+    return 1;
+  }
+  return ::DefWindowProcW(window, message, wParam, lParam);
+}
+
+TEST(SystemTimer, AStopWaitsOutATickThatWaitsForTheStoppingThread) {
+  WNDCLASSW windowClass{};
+  windowClass.lpfnWndProc = &RecordSent;
+  windowClass.hInstance = ::GetModuleHandleW(nullptr);
+  windowClass.lpszClassName = L"QuillaroTimerStopTest";
+  ::RegisterClassW(&windowClass);
+  HWND window = ::CreateWindowExW(0, windowClass.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE,
+                                  nullptr, windowClass.hInstance, nullptr);
+  ASSERT_NE(window, nullptr);
+  DWORD handledOn = 0;
+  ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&handledOn));
+
+  SettingsStore settings;
+  TickCounter counter;
+  HANDLE sending = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  std::atomic<bool> tickDone{false};
+  std::atomic<int> sends{0};
+  counter.onTick = [&] {
+    if (sends.fetch_add(1) != 2) return;  // the third tick
+    ::SetEvent(sending);
+    // Waits until the window's thread (the one stopping the engine) has handled it.
+    ::SendMessageW(window, WM_APP, 0, 0);
+    tickDone = true;
+  };
+  test::RecordingSink sink;
+  MultimediaClock clock;
+  Engine engine(settings, counter, sink, clock, nullptr);
+  MultimediaTimerDriver driver(engine, SystemMultimediaTimer());
+  ASSERT_TRUE(driver.Start());
+  ASSERT_EQ(::WaitForSingleObject(sending, 10000), WAIT_OBJECT_0);
+  driver.Stop();  // would never return if it waited without handling the message
+  EXPECT_TRUE(tickDone);
+  EXPECT_EQ(handledOn, ::GetCurrentThreadId());
+  EXPECT_TRUE(counter.freed);
+
+  ::CloseHandle(sending);
+  ::DestroyWindow(window);
+  ::UnregisterClassW(windowClass.lpszClassName, windowClass.hInstance);
+}
+
+}  // namespace
+}  // namespace quillaro
