@@ -48,7 +48,11 @@ std::string FatalErrorLine(FatalError error, std::string_view detail) {
   std::string line;
   switch (error) {
     case FatalError::kControllerSystemInit:
+#ifdef _WIN32
+      line = "quillaro: the controller system (DirectInput 8) could not start";
+#else
       line = "quillaro: the controller system (SDL joystick) could not start";
+#endif
       break;
     case FatalError::kTimerInit:
       line = "quillaro: no usable periodic timer";
