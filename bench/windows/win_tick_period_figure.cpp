@@ -26,19 +26,19 @@ double Microseconds(LONGLONG ticks) {
   return static_cast<double>(ticks) * 1e6 / frequency;
 }
 
-// Every tick without a controller looks for one: the look marks the tick's time.
+// An attached controller: every tick reads it, and the read marks the tick's time.
 class TickRecorder final : public ControllerSource {
  public:
   explicit TickRecorder(std::size_t expected) { times_.reserve(expected); }
   bool Init() override { return true; }
-  OpenResult Open() override {
+  OpenResult Open() override { return OpenResult::kOpened; }
+  bool IsOpen() const override { return true; }
+  bool Read(DIJOYSTATE2&) override {
     LARGE_INTEGER now;
     ::QueryPerformanceCounter(&now);
     times_.push_back(now.QuadPart);
-    return OpenResult::kNoController;
+    return true;
   }
-  bool IsOpen() const override { return false; }
-  bool Read(DIJOYSTATE2&) override { return false; }
   void Close() override {}
   ControllerCaps Caps() const override { return {}; }
   void Free() override {}

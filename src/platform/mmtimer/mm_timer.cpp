@@ -25,11 +25,11 @@ class WinmmTimer final : public PeriodicTimerApi {
 
   // Without TIME_KILL_SYNCHRONOUS: with it, timeKillEvent would wait for a running callback
   // without handling the messages that callback may be waiting on. The driver waits itself.
-  std::uint32_t SetEvent(std::uint32_t delayMs, std::uint32_t resolutionMs,
-                         TimerTarget& target) override {
+  std::uint32_t SetEvent(std::uint32_t delayMs, std::uint32_t resolutionMs, TimerTarget& target,
+                         bool periodic) override {
     return ::timeSetEvent(delayMs, resolutionMs, &DeliverTimerEvent,
                           reinterpret_cast<DWORD_PTR>(&target),
-                          TIME_PERIODIC | TIME_CALLBACK_FUNCTION);
+                          (periodic ? TIME_PERIODIC : TIME_ONESHOT) | TIME_CALLBACK_FUNCTION);
   }
   void KillEvent(std::uint32_t timerId) override { ::timeKillEvent(timerId); }
 };

@@ -22,10 +22,11 @@ class TimerTarget {
 // timeEndPeriod (the engine's TimerResolution), timeSetEvent and timeKillEvent.
 class PeriodicTimerApi : public TimerResolution {
  public:
-  // A periodic event every `delayMs` milliseconds with the requested resolution, delivered
-  // to `target` on the timer's thread. Returns its identifier; 0 when the timer refused.
+  // An event every `delayMs` milliseconds (periodic), or once after `delayMs`, with the
+  // requested resolution, delivered to `target` on the timer's thread. Returns its
+  // identifier; 0 when the timer refused.
   virtual std::uint32_t SetEvent(std::uint32_t delayMs, std::uint32_t resolutionMs,
-                                 TimerTarget& target) = 0;
+                                 TimerTarget& target, bool periodic) = 0;
   // Ends the event. A callback that has already begun may still be running.
   virtual void KillEvent(std::uint32_t timerId) = 0;
 };

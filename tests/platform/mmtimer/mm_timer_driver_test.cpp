@@ -37,12 +37,16 @@ class FakeTimer final : public PeriodicTimerApi {
   void EndPeriod(std::uint32_t period) override {
     log_.push_back("timeEndPeriod " + std::to_string(period));
   }
-  std::uint32_t SetEvent(std::uint32_t delay, std::uint32_t resolution,
-                         TimerTarget& target) override {
-    log_.push_back("timeSetEvent " + std::to_string(delay) + " " + std::to_string(resolution));
+  // Identifiers count up from `id`; 0 stays 0 (the timer refuses).
+  std::uint32_t SetEvent(std::uint32_t delay, std::uint32_t resolution, TimerTarget& target,
+                         bool periodic) override {
+    log_.push_back("timeSetEvent " + std::to_string(delay) + " " + std::to_string(resolution) +
+                   (periodic ? " periodic" : " once"));
     target_ = &target;
-    if (fireWhileStarting) target.OnTimer(id);
-    return id;
+    const std::uint32_t given = id;
+    if (id != 0) ++id;
+    if (fireWhileStarting) target.OnTimer(given);
+    return given;
   }
   void KillEvent(std::uint32_t timerId) override {
     log_.push_back("timeKillEvent " + std::to_string(timerId));
@@ -67,9 +71,9 @@ class LoggingController final : public ControllerSource {
     return initOk;
   }
   OpenResult Open() override {
-    log_.push_back("open");
-    open_ = true;
-    return OpenResult::kOpened;
+    log_.push_back(attached ? "open" : "open: none");
+    open_ = attached;
+    return attached ? OpenResult::kOpened : OpenResult::kNoController;
   }
   bool IsOpen() const override { return open_; }
   bool Read(DIJOYSTATE2& out) override {
@@ -85,6 +89,7 @@ class LoggingController final : public ControllerSource {
   void Free() override { log_.push_back("free"); }
 
   bool initOk = true;
+  bool attached = true;
   DIJOYSTATE2 state;
 
  private:
@@ -136,7 +141,8 @@ TEST_F(FakeTimerTest, StartsAndStopsInTheEnginesOrder) {
   ASSERT_TRUE(driver.Start());
   EXPECT_TRUE(driver.Running());
   EXPECT_EQ(driver.TimerId(), 42u);
-  EXPECT_EQ(Take(), (Calls{"init", "timeGetDevCaps", "timeBeginPeriod 1", "timeSetEvent 20 1"}));
+  EXPECT_EQ(Take(),
+            (Calls{"init", "timeGetDevCaps", "timeBeginPeriod 1", "timeSetEvent 20 1 periodic"}));
 
   timer.Fire(42);  // opens
   controller.state = test::WithButtons({}, {0});
@@ -194,8 +200,8 @@ TEST_F(FakeTimerTest, AnEventTheTimerRefusesIsTheTimerErrorAndUndoesTheStart) {
   EXPECT_FALSE(driver.Start());
   EXPECT_FALSE(driver.Running());
   EXPECT_EQ(host.fatals, (std::vector<FatalError>{FatalError::kTimerInit}));
-  EXPECT_EQ(Take(), (Calls{"init", "timeGetDevCaps", "timeBeginPeriod 1", "timeSetEvent 20 1",
-                           "timeEndPeriod 1", "free"}));
+  EXPECT_EQ(Take(), (Calls{"init", "timeGetDevCaps", "timeBeginPeriod 1",
+                           "timeSetEvent 20 1 periodic", "timeEndPeriod 1", "free"}));
 }
 
 TEST_F(FakeTimerTest, ACallbackOfAnotherTimerOrBeforeTheIdentifierIsStoredOnlyRecordsTheTime) {
@@ -203,21 +209,65 @@ TEST_F(FakeTimerTest, ACallbackOfAnotherTimerOrBeforeTheIdentifierIsStoredOnlyRe
   clock.Set(1000);
   ASSERT_TRUE(driver.Start());
   timer.Fire(41);  // not this timer
-  EXPECT_EQ(Take(), (Calls{"init", "timeGetDevCaps", "timeBeginPeriod 1", "timeSetEvent 20 1"}));
+  EXPECT_EQ(Take(),
+            (Calls{"init", "timeGetDevCaps", "timeBeginPeriod 1", "timeSetEvent 20 1 periodic"}));
   clock.Set(1020);
   timer.Fire(42);
   EXPECT_EQ(Take(), (Calls{"open"}));
   driver.Stop();
 }
 
+TEST_F(FakeTimerTest, WithoutAControllerTheTicksGiveWayToALookEveryTwoSeconds) {
+  controller.attached = false;
+  ASSERT_TRUE(driver.Start());
+  Take();
+  timer.Fire(42);  // no controller, and the tray says so: nothing to do but look again
+  EXPECT_EQ(Take(), (Calls{"open: none", "timeKillEvent 42", "timeSetEvent 2000 1 once"}));
+  EXPECT_TRUE(driver.Looking());
+  timer.Fire(43);
+  EXPECT_EQ(Take(), (Calls{"open: none", "timeSetEvent 2000 1 once"}));
+
+  // A device change brings the ticks back at once; without a controller they give way again.
+  driver.DeviceChanged();
+  EXPECT_EQ(Take(), (Calls{"timeKillEvent 44", "timeSetEvent 20 1 periodic"}));
+  EXPECT_FALSE(driver.Looking());
+  timer.Fire(45);
+  EXPECT_EQ(Take(), (Calls{"open: none", "timeKillEvent 45", "timeSetEvent 2000 1 once"}));
+
+  // A look that finds one: the ticks come back, the next turns the tray icon and reads.
+  controller.attached = true;
+  timer.Fire(46);
+  EXPECT_EQ(Take(), (Calls{"open", "timeSetEvent 20 1 periodic"}));
+  timer.Fire(47);
+  EXPECT_EQ(Take(), (Calls{"read"}));
+  EXPECT_EQ(host.trays, (std::vector<bool>{true}));
+  driver.DeviceChanged();  // with a controller open: nothing
+  EXPECT_TRUE(Take().empty());
+
+  driver.Stop();
+  EXPECT_EQ(Take(), (Calls{"timeKillEvent 47", "timeEndPeriod 1", "close", "free"}));
+}
+
+TEST_F(FakeTimerTest, AStopWhileLookingKillsThePendingLook) {
+  controller.attached = false;
+  ASSERT_TRUE(driver.Start());
+  timer.Fire(42);
+  Take();
+  driver.Stop();
+  EXPECT_EQ(Take(), (Calls{"timeKillEvent 43", "timeEndPeriod 1", "free"}));
+  driver.DeviceChanged();  // stopped: nothing
+  EXPECT_TRUE(Take().empty());
+}
+
 // ---------------------------------------------------------------------------------------
 // The system's multimedia timer.
 
-// Counts the ticks (each looks for a controller and finds none) and notes their thread.
+// An attached controller that counts the ticks (each reads it) and notes their thread.
 class TickCounter final : public ControllerSource {
  public:
   bool Init() override { return true; }
-  OpenResult Open() override {
+  OpenResult Open() override { return OpenResult::kOpened; }
+  bool Read(DIJOYSTATE2&) override {
     if (onTick) onTick();
     {
       std::lock_guard lock(mutex);
@@ -225,10 +275,9 @@ class TickCounter final : public ControllerSource {
       thread = ::GetCurrentThreadId();
     }
     changed.notify_all();
-    return OpenResult::kNoController;
+    return true;
   }
-  bool IsOpen() const override { return false; }
-  bool Read(DIJOYSTATE2&) override { return false; }
+  bool IsOpen() const override { return true; }
   void Close() override {}
   ControllerCaps Caps() const override { return {}; }
   void Free() override { freed = true; }
