@@ -53,6 +53,17 @@ void ButtonMapper::MapButtons(std::uint32_t now, const DIJOYSTATE2& state,
   }
 }
 
+bool ButtonMapper::AtRest(const DIJOYSTATE2& state, const PadButtonArray& buttons) const {
+  if (!created_) return false;
+  // The pass that read `state` took every edge it holds; only rapid fire acts on a button
+  // whose state does not change.
+  for (int i = 0; i < kPadButtonCount; ++i) {
+    const CPadButton& b = buttons[static_cast<std::size_t>(i)];
+    if (b.m_bRF && state.ButtonDown(i) != b.m_bReverse) return false;
+  }
+  return true;
+}
+
 void ButtonMapper::ReleaseAll() {
   for (PadButtonState& s : states_) {
     actions_.ReleaseHeld(s.m_Held);

@@ -34,6 +34,10 @@ class ButtonMapper {
   // as up (m_eLastSent = EDGE_RELEASE), so that nothing stays down when input stops.
   void ReleaseAll();
 
+  // Asked after the pass that read `state`: whether further passes that read it too would
+  // send nothing and change nothing, which holds unless a held button has rapid fire.
+  bool AtRest(const DIJOYSTATE2& state, const PadButtonArray& buttons) const;
+
   const PadButtonState& State(int index) const { return states_[static_cast<std::size_t>(index)]; }
 
  private:

@@ -13,9 +13,14 @@ Engine::Engine(SettingsStore& settings, ControllerSource& controller, OutputSink
       clock_(clock),
       host_(host),
       core_(std::make_unique<EngineCore>(sink)),
-      waiter_(controller.Waiter() != nullptr ? controller.Waiter() : &timedWait_) {}
+      waiter_(controller.Waiter() != nullptr ? controller.Waiter() : &timedWait_) {
+  // A change of the settings can end a rest: the thread must tick to see it.
+  settingsObserver_ = settings_.AddObserver([this] { Wake(); });
+}
 
-Engine::~Engine() = default;
+Engine::~Engine() {
+  settings_.RemoveObserver(settingsObserver_);
+}
 
 void Engine::SetScreenSize(std::int32_t width, std::int32_t height) {
   core_->SetScreenSize(width, height);
@@ -112,9 +117,13 @@ void Engine::Tick(std::uint32_t timerId, std::uint32_t skipped) {
   }
 
   const SettingsStore::Snapshot settings = settings_.TakeSnapshot();
-  core_->Process(now, elapsed, readBuffer_, settings, g_nSuspend.load() != 0);
+  const bool suspended = g_nSuspend.load() != 0;
+  core_->Process(now, elapsed, readBuffer_, settings, suspended);
   sink_.Flush();
   lastTick_ = now;
+  // A change of the settings or of the suspend counter from here on wakes the thread (it
+  // calls Wake), so a rest found now cannot outlive what it was found on.
+  resting_ = core_->AtRest(kTickPeriodMs, readBuffer_, settings, suspended);
 }
 
 void Engine::SetTimerId(std::uint32_t timerId) {
@@ -166,10 +175,12 @@ void Engine::ReportFatal(FatalError error) {
 
 void Engine::RaiseSuspend() {
   g_nSuspend.fetch_add(1);
+  Wake();
 }
 
 void Engine::LowerSuspend() {
   g_nSuspend.fetch_sub(1);
+  Wake();
 }
 
 std::int32_t Engine::SuspendCount() const {

@@ -151,6 +151,7 @@ class Engine {
 
   TimedWait timedWait_;
   ControllerWait* waiter_;
+  int settingsObserver_ = -1;
 
   mutable std::mutex stateMutex_;
   DIJOYSTATE2 g_JoyState{};  // engine thread writes; readers copy under stateMutex_

@@ -30,6 +30,15 @@ class EngineCore {
     mapper.MapButtons(now, state, settings.padButtons, suspended);
   }
 
+  // Whether ticks of `period` ms that all read `state` with these settings would produce
+  // nothing and change nothing but the engine's idea of the time: such ticks may be left
+  // out. Asked after the tick that processed `state`.
+  bool AtRest(std::uint32_t period, const DIJOYSTATE2& state,
+              const SettingsStore::Snapshot& settings, bool suspended) const {
+    return stick.AtRest(period, state, settings.stickOption, suspended) &&
+           mapper.AtRest(state, settings.padButtons);
+  }
+
   // Everything still held goes up: the pad buttons' outputs in button order, then the
   // arrow keys left, up, right, down.
   void ReleaseAll() {

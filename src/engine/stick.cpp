@@ -98,19 +98,19 @@ void StickHandler::MoveBy(PixelStep step) {
                      CursorMoveKind::kRelative);
 }
 
-void StickHandler::MoveAnalogRelative(std::uint32_t elapsed, const DIJOYSTATE2& state,
-                                      const CStickOption& option) {
+FloatMove StickHandler::AnalogRelativeMove(std::uint32_t elapsed, const DIJOYSTATE2& state,
+                                           const CStickOption& option) {
   const double dx = Deflection(state.lX, option.m_iARel_StillRegion);
   const double dy = Deflection(state.lY, option.m_iARel_StillRegion);
   const double speed =
       ChooseSpeed(state, option.m_iARel_Speed, option.m_iARel_SpeedS, option.m_iARel_SpeedT,
                   option.m_iARel_ButtonS, option.m_iARel_ButtonT);
   const double k = static_cast<double>(elapsed) * static_cast<double>(kAnalogFactor);
-  MoveBy(AccumulateMove(ToFloat(dx * speed * k), ToFloat(dy * speed * k)));
+  return {ToFloat(dx * speed * k), ToFloat(dy * speed * k)};
 }
 
-void StickHandler::MoveDigital(std::uint32_t elapsed, const DIJOYSTATE2& state,
-                               const CStickOption& option) {
+FloatMove StickHandler::DigitalMove(std::uint32_t elapsed, const DIJOYSTATE2& state,
+                                    const CStickOption& option) {
   const double speed =
       ChooseSpeed(state, option.m_iDRel_Speed, option.m_iDRel_SpeedS, option.m_iDRel_SpeedT,
                   option.m_iDRel_ButtonS, option.m_iDRel_ButtonT);
@@ -120,7 +120,19 @@ void StickHandler::MoveDigital(std::uint32_t elapsed, const DIJOYSTATE2& state,
     if (axis < -kDigitalThreshold) return ToFloat(-v);
     return 0.0f;
   };
-  MoveBy(AccumulateMove(along(state.lX), along(state.lY)));
+  return {along(state.lX), along(state.lY)};
+}
+
+void StickHandler::MoveAnalogRelative(std::uint32_t elapsed, const DIJOYSTATE2& state,
+                                      const CStickOption& option) {
+  const FloatMove move = AnalogRelativeMove(elapsed, state, option);
+  MoveBy(AccumulateMove(move.x, move.y));
+}
+
+void StickHandler::MoveDigital(std::uint32_t elapsed, const DIJOYSTATE2& state,
+                               const CStickOption& option) {
+  const FloatMove move = DigitalMove(elapsed, state, option);
+  MoveBy(AccumulateMove(move.x, move.y));
 }
 
 void StickHandler::MoveAnalogAbsolute(const DIJOYSTATE2& state, const CStickOption& option) {
@@ -159,6 +171,26 @@ void StickHandler::PressArrowKeys(const DIJOYSTATE2& state) {
   for (std::size_t i = 0; i < kArrowCount; ++i) {
     if (active[i] != g_bArrowDown[i]) sink_.Key(kArrowKeys[i].vk, kArrowKeys[i].scan, active[i]);
     g_bArrowDown[i] = active[i];
+  }
+}
+
+bool StickHandler::AtRest(std::uint32_t period, const DIJOYSTATE2& state,
+                          const CStickOption& option, bool suspended) const {
+  if (suspended) return true;  // the handler does nothing at all
+  // The tick that read `state` brought the absolute position and the arrow keys in line
+  // with it; only the relative modes move on with time. Adding a move of zero leaves the
+  // remainder as it is, and a remainder below one pixel gives no step.
+  const auto still = [this](FloatMove move) {
+    return move.x == 0.0f && move.y == 0.0f && TruncToInt32(g_MoveRemainder.x) == 0 &&
+           TruncToInt32(g_MoveRemainder.y) == 0;
+  };
+  switch (option.m_eMode) {
+    case STICK_ANALOG_RELATIVE:
+      return still(AnalogRelativeMove(period, state, option));
+    case STICK_DIGITAL:
+      return still(DigitalMove(period, state, option));
+    default:
+      return true;
   }
 }
 

@@ -16,6 +16,12 @@ struct MoveRemainder {
   float y = 0.0f;
 };
 
+// The fractional move of one tick, before the remainder is added.
+struct FloatMove {
+  float x = 0.0f;
+  float y = 0.0f;
+};
+
 struct PixelStep {
   std::int32_t x = 0;
   std::int32_t y = 0;
@@ -51,12 +57,24 @@ class StickHandler {
   // Lets go of every arrow key keyboard mode holds, in the order left, up, right, down.
   void ReleaseArrowKeys();
 
+  // Asked after the tick that read `state`: whether further ticks of `period` ms that read
+  // it too would send nothing and change nothing. In the relative modes that needs the
+  // stick inside the dead zone (or a speed of 0) and no whole pixel left over; the other
+  // modes act only on a change of the state.
+  bool AtRest(std::uint32_t period, const DIJOYSTATE2& state, const CStickOption& option,
+              bool suspended) const;
+
   const MoveRemainder& Remainder() const { return g_MoveRemainder; }
   CursorPos LastAbsolute() const { return g_ptLastAbsolute; }
   bool ArrowDown(int direction) const { return g_bArrowDown[static_cast<std::size_t>(direction)]; }
 
  private:
   void MoveBy(PixelStep step);
+  // What the relative modes compute from the state, shared by their moves and AtRest.
+  static FloatMove AnalogRelativeMove(std::uint32_t elapsed, const DIJOYSTATE2& state,
+                                      const CStickOption& option);
+  static FloatMove DigitalMove(std::uint32_t elapsed, const DIJOYSTATE2& state,
+                               const CStickOption& option);
 
   OutputSink& sink_;
   std::int32_t g_nScreenWidth = 0;

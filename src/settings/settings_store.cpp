@@ -10,8 +10,11 @@ CPadButton SettingsStore::PadButton(int index) const {
 
 void SettingsStore::SetPadButton(int index, const CPadButton& button) {
   if (index < 0 || index >= kPadButtonCount) return;
-  std::lock_guard lock(mutex_);
-  m_PadButtons[static_cast<std::size_t>(index)] = button;
+  {
+    std::lock_guard lock(mutex_);
+    m_PadButtons[static_cast<std::size_t>(index)] = button;
+  }
+  Changed();
 }
 
 PadButtonArray SettingsStore::PadButtons() const {
@@ -20,8 +23,11 @@ PadButtonArray SettingsStore::PadButtons() const {
 }
 
 void SettingsStore::SetPadButtons(const PadButtonArray& buttons) {
-  std::lock_guard lock(mutex_);
-  m_PadButtons = buttons;
+  {
+    std::lock_guard lock(mutex_);
+    m_PadButtons = buttons;
+  }
+  Changed();
 }
 
 std::string SettingsStore::Favourite() const {
@@ -40,8 +46,28 @@ CStickOption SettingsStore::StickOption() const {
 }
 
 void SettingsStore::SetStickOption(const CStickOption& option) {
-  std::lock_guard lock(mutex_);
-  m_StickOption = option;
+  {
+    std::lock_guard lock(mutex_);
+    m_StickOption = option;
+  }
+  Changed();
+}
+
+int SettingsStore::AddObserver(std::function<void()> observer) {
+  std::lock_guard lock(observerMutex_);
+  const int handle = nextObserver_++;
+  observers_.emplace_back(handle, std::move(observer));
+  return handle;
+}
+
+void SettingsStore::RemoveObserver(int handle) {
+  std::lock_guard lock(observerMutex_);
+  std::erase_if(observers_, [handle](const auto& entry) { return entry.first == handle; });
+}
+
+void SettingsStore::Changed() {
+  std::lock_guard lock(observerMutex_);
+  for (const auto& entry : observers_) entry.second();
 }
 
 SettingsStore::Snapshot SettingsStore::TakeSnapshot() const {

@@ -7,8 +7,11 @@
 // one consistent set of values; a change is seen by the next tick at the latest.
 #pragma once
 
+#include <functional>
 #include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "settings/records.h"
 
@@ -42,7 +45,21 @@ class SettingsStore {
   // Buttons and stick options taken together under the lock.
   Snapshot TakeSnapshot() const;
 
+  // Called after every change of the buttons or the stick options, on the thread that
+  // made it, with no lock of the store held: the engine's thread, which sleeps while
+  // nothing can happen, learns that the settings it rests on changed. The observer must
+  // not block. Returns the handle for RemoveObserver, which returns only once no call of
+  // that observer is under way.
+  int AddObserver(std::function<void()> observer);
+  void RemoveObserver(int handle);
+
  private:
+  void Changed();
+
+  std::mutex observerMutex_;
+  std::vector<std::pair<int, std::function<void()>>> observers_;
+  int nextObserver_ = 0;
+
   mutable std::mutex mutex_;
   PadButtonArray m_PadButtons{};
   std::string m_strFavourite;

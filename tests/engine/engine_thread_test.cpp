@@ -36,6 +36,11 @@ class CountingSink : public OutputSink {
     changed_.notify_all();
   }
 
+  int Flushes() {
+    std::lock_guard lock(mutex_);
+    return flushes_;
+  }
+
   bool WaitForFlushes(int count) {
     std::unique_lock lock(mutex_);
     return changed_.wait_for(lock, kHangLimit, [&] { return flushes_ >= count; });
@@ -228,6 +233,48 @@ TEST_F(EngineThreadWaitTest, WithoutNoticesItLooksForAControllerEveryTwoSeconds)
   thread.Stop();
   EXPECT_LT(std::chrono::steady_clock::now() - stopping, std::chrono::milliseconds(kArrivalPollMs));
   EXPECT_FALSE(thread.Running());
+}
+
+TEST_F(EngineThreadWaitTest, AtRestItSleepsUntilInputASettingOrTheSuspendCounterChanges) {
+  CPadButton left;
+  left.m_eButtonType = BUTTON_MOUSE;
+  settings.SetPadButton(0, left);
+  ASSERT_TRUE(thread.Start());
+  ASSERT_TRUE(wait.WaitUntilWaitingFor(Until::kInput));
+  EXPECT_FALSE(wait.Records().back().deadline.has_value());
+
+  // A press: the next tick sends it, and with the button held (no rapid fire) it rests.
+  controller.state = test::WithButtons(DIJOYSTATE2{}, {0});
+  std::size_t waits = wait.Records().size();
+  wait.Notice();
+  ASSERT_TRUE(wait.WaitUntilWaitingFor(Until::kInput, waits));
+  EXPECT_EQ(sink.downs.load(), 1);
+
+  // Rapid fire given to the held button: the change of the settings wakes the thread, and
+  // it ticks on while the button fires.
+  left.m_bRF = true;
+  left.SetRFSpeed(10);
+  settings.SetPadButton(0, left);
+  ASSERT_TRUE(sink.WaitForFlushes(sink.Flushes() + 20));  // 400 ms: three periods of 120 ms
+  EXPECT_GE(sink.downs.load(), 3);
+  // Rapid fire taken away again, and a suspend holder comes: at rest, then woken by it.
+  left.m_bRF = false;
+  settings.SetPadButton(0, left);
+  ASSERT_TRUE(wait.WaitUntilWaitingFor(Until::kInput));
+  waits = wait.Records().size();
+  engine.RaiseSuspend();
+  ASSERT_TRUE(wait.WaitUntilWaitingFor(Until::kInput, waits));
+  engine.LowerSuspend();
+  thread.Stop();
+  EXPECT_EQ(sink.downs.load(), sink.ups.load());
+}
+
+TEST_F(EngineThreadWaitTest, ADeviceThatCannotReportInputIsReadOnEveryTick) {
+  wait.notifiesInput = false;
+  ASSERT_TRUE(thread.Start());
+  ASSERT_TRUE(sink.WaitForFlushes(10));
+  thread.Stop();
+  for (const test::FakeWait::Record& r : wait.Records()) EXPECT_NE(r.until, Until::kInput);
 }
 
 }  // namespace

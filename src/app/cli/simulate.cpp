@@ -1,5 +1,6 @@
 #include "app/cli/simulate.h"
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <ostream>
@@ -19,7 +20,7 @@ namespace quillaro {
 namespace {
 
 constexpr std::uint32_t kSimulatedTimer = 1;
-constexpr std::uint32_t kTickPeriodMs = 20;
+constexpr std::uint32_t kTickPeriodMs = Engine::kTickPeriodMs;
 
 // A decimal integer that fills `text` exactly (no sign unless `allowSign`, no spaces).
 bool ParseInt(std::string_view text, bool allowSign, std::int32_t& value) {
@@ -127,12 +128,31 @@ int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream&
     return 2;
   }
   engine.SetTimerId(kSimulatedTimer);
+  // The ticks of the period up to the last line's time. As in the program, the engine
+  // leaves out the ticks that cannot produce anything: at rest, or without a controller,
+  // the next tick is the first that can see the controller's next line.
   const std::uint64_t end = endTime;
-  for (std::uint64_t t = 0; t <= end && !engine.Failed(); t += kTickPeriodMs) {
+  std::uint64_t lastTick = 0;
+  std::uint32_t skipped = 0;
+  for (std::uint64_t t = 0; t <= end;) {
     clock.Set(static_cast<std::uint32_t>(t));
-    engine.Tick(kSimulatedTimer);
+    engine.Tick(kSimulatedTimer, skipped);
+    lastTick = t;
+    if (engine.Failed()) break;
+    std::uint64_t next = t + kTickPeriodMs;
+    if (!options.everyTick && engine.WhatNext() != Engine::Next::kTick) {
+      const std::optional<std::uint32_t> change = controller.NextChange();
+      next = change ? std::max(next, (*change + std::uint64_t{kTickPeriodMs} - 1) / kTickPeriodMs *
+                                         kTickPeriodMs)
+                    : end + 1;
+    }
+    skipped = static_cast<std::uint32_t>((next - t) / kTickPeriodMs - 1);
+    t = next;
   }
-  // Stopped as the program stops it; the releases carry the last tick's time.
+  // Stopped as the program stops it; the releases carry the last tick's time, whether or
+  // not that tick was left out.
+  if (!engine.Failed()) lastTick = end / kTickPeriodMs * kTickPeriodMs;
+  clock.Set(static_cast<std::uint32_t>(lastTick));
   engine.SetTimerId(0);
   engine.Stop();
 

@@ -18,6 +18,9 @@ struct SimulateOptions {
   std::int32_t screenHeight = 768;
   std::optional<std::int32_t> cursorX;  // default: screen centre
   std::optional<std::int32_t> cursorY;
+  // Every tick of the period is run, none left out at rest: the schedule that the one the
+  // program keeps must match, output for output.
+  bool everyTick = false;
 };
 
 // "WxH" with both positive; false on anything else.

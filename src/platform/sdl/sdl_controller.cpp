@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <string_view>
 
 namespace quillaro {
 
@@ -81,13 +82,28 @@ ControllerSource::OpenResult SdlController::Open() {
     for (int a = 0; a < kJoyAxisCount; ++a) caps_.hasAxis[static_cast<std::size_t>(a)] = a < axes_;
     caps_.dwPOVs = hats_;
     caps_.dwButtons = buttons_;
+    WatchForInput();
     return OpenResult::kOpened;
   }
   return OpenResult::kNoController;
 }
 
+void SdlController::WatchForInput() {
+  // The event device node that SDL reads the joystick from; a joystick of SDL's own (a
+  // virtual one) has none, and is then read on every tick.
+#if SDL_VERSION_ATLEAST(2, 24, 0)
+  const char* path = SDL_JoystickPath(joystick_);
+  wait_.WatchDevice(path != nullptr && std::string_view(path).starts_with("/dev/") ? path : "");
+#else
+  wait_.WatchDevice("");
+#endif
+}
+
 bool SdlController::Read(DIJOYSTATE2& state) {
   if (joystick_ == nullptr) return false;
+  // First what the device reported so far, then SDL's own reading: input that comes after
+  // this point ends the next wait.
+  wait_.Drain();
   SDL_JoystickUpdate();
   if (!SDL_JoystickGetAttached(joystick_)) return false;
 
@@ -115,6 +131,7 @@ bool SdlController::Read(DIJOYSTATE2& state) {
 
 void SdlController::Close() {
   if (joystick_ == nullptr) return;
+  wait_.WatchDevice("");
   SDL_JoystickClose(joystick_);
   joystick_ = nullptr;
   axes_ = hats_ = buttons_ = 0;

@@ -48,13 +48,16 @@ class SdlController final : public ControllerSource {
   void Close() override;
   ControllerCaps Caps() const override { return caps_; }
   void Free() override;
-  // The kernel's notices of arriving controllers (see DeviceWait).
+  // The kernel's notices of arriving controllers and of the open one's input (see
+  // DeviceWait).
   ControllerWait* Waiter() override { return &wait_; }
 
   // Why Init failed (SDL's message), empty otherwise.
   const std::string& InitError() const { return initError_; }
 
  private:
+  void WatchForInput();
+
   bool initialised_ = false;
   _SDL_Joystick* joystick_ = nullptr;
   ControllerCaps caps_{};

@@ -149,6 +149,11 @@ TEST_F(SimulateTest, Scenarios) {
     EXPECT_EQ(Run(s.replay), 0) << err.str();
     EXPECT_EQ(out.str(), s.trace);
     EXPECT_EQ(err.str(), "");
+    // The same with every tick of the period run, none left out at rest.
+    options.everyTick = true;
+    EXPECT_EQ(Run(s.replay), 0) << err.str();
+    EXPECT_EQ(out.str(), s.trace);
+    options.everyTick = false;
   }
 }
 

@@ -1,0 +1,260 @@
+// The ticks left out at rest are invisible also when the user interface acts while the
+// engine rests: random scripts of controller input, unplugging, suspend holders and
+// settings edits give the same output, call for call and millisecond for millisecond,
+// whether every tick of the 20 ms period runs or only those the engine asks for (the
+// others being left out until the next event that would wake its thread). The clock
+// starts shortly before it wraps, as it does after 49.7 days.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/clock.h"
+#include "engine/engine.h"
+#include "engine_fakes.h"
+
+namespace quillaro {
+namespace {
+
+// Every output call with the clock's time.
+class TimedSink : public test::RecordingSink {
+ public:
+  explicit TimedSink(const Clock& clock) : clock_(clock) {}
+
+  void MouseButton(SinkMouseButton button, bool down, std::int32_t nx, std::int32_t ny) override {
+    Stamp();
+    RecordingSink::MouseButton(button, down, nx, ny);
+  }
+  void Key(std::uint8_t vk, std::uint8_t scan, bool down) override {
+    Stamp();
+    RecordingSink::Key(vk, scan, down);
+  }
+  CursorPos GetCursorPos() override {
+    Stamp();
+    calls.push_back("read");
+    return RecordingSink::GetCursorPos();
+  }
+  void SetCursorPos(std::int32_t x, std::int32_t y, CursorMoveKind kind) override {
+    Stamp();
+    RecordingSink::SetCursorPos(x, y, kind);
+  }
+  void Wheel(std::int32_t distance, std::int32_t x, std::int32_t y) override {
+    Stamp();
+    RecordingSink::Wheel(distance, x, y);
+  }
+  void VScroll(bool pageDown, std::int32_t x, std::int32_t y) override {
+    Stamp();
+    RecordingSink::VScroll(pageDown, x, y);
+  }
+  void Command(WindowCommand command) override {
+    Stamp();
+    RecordingSink::Command(command);
+  }
+  void Flush() override {}
+
+ private:
+  void Stamp() { calls.push_back("t=" + std::to_string(clock_.Now())); }
+  const Clock& clock_;
+};
+
+class TimedHost : public EngineHost {
+ public:
+  TimedHost(const Clock& clock, std::vector<std::string>& out) : clock_(clock), out_(out) {}
+  void UpdateTrayIcon(bool connected) override {
+    out_.push_back("t=" + std::to_string(clock_.Now()) + (connected ? " tray on" : " tray off"));
+  }
+  void ReportFatalError(FatalError) override { out_.push_back("fatal"); }
+
+ private:
+  const Clock& clock_;
+  std::vector<std::string>& out_;
+};
+
+struct Event {
+  std::uint64_t at;  // ms after the start
+  enum class Kind { kState, kAttach, kDetach, kRaise, kLower, kStick, kButton } kind;
+  DIJOYSTATE2 state{};
+  CStickOption stick{};
+  int button = 0;
+  CPadButton record{};
+};
+
+std::vector<Event> RandomScript(unsigned seed, int count) {
+  std::mt19937 random(seed);
+  const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  const int axes[] = {0, 0, 0, 3, -3, 195, 196, -196, 500, 501, -501, 1000, -1000};
+  std::vector<Event> script;
+  std::uint64_t at = 0;
+  int suspends = 0;
+  DIJOYSTATE2 state;
+  for (int i = 0; i < count; ++i) {
+    at += static_cast<std::uint64_t>(pick(8) == 0 ? 500 + pick(5000) : pick(50));
+    Event e{at, Event::Kind::kState};
+    switch (pick(16)) {
+      case 0:
+        e.kind = Event::Kind::kDetach;
+        break;
+      case 1:
+        e.kind = Event::Kind::kAttach;
+        break;
+      case 2:
+      case 3:
+        // Mostly one holder at a time, now and then two.
+        e.kind = suspends > 1 || (suspends == 1 && pick(4) != 0) ? Event::Kind::kLower
+                                                                 : Event::Kind::kRaise;
+        suspends += e.kind == Event::Kind::kRaise ? 1 : -1;
+        break;
+      case 4:
+      case 5:
+        e.kind = Event::Kind::kStick;
+        e.stick.m_eMode = static_cast<EStickMode>(pick(4));
+        e.stick.m_iARel_StillRegion = pick(3) == 0 ? 0 : 195;
+        e.stick.m_iARel_Speed = pick(4) == 0 ? 0 : 1 + pick(3000);
+        e.stick.m_iDRel_Speed = pick(4) == 0 ? 0 : 1 + pick(3000);
+        e.stick.m_ptAAbs_TopLeftX = pick(4) == 0 ? 0 : -900;
+        break;
+      case 6:
+      case 7:
+        e.kind = Event::Kind::kButton;
+        e.button = pick(6);
+        e.record.m_eButtonType = static_cast<EButtonType>(pick(4));
+        e.record.m_eMouseButton = static_cast<EMouseButton>(pick(4));
+        e.record.m_eFunctionButton = static_cast<EFunctionButton>(pick(12));
+        e.record.m_nKeyboardVKey = 0x41 + pick(26);
+        e.record.m_bRF = pick(3) == 0;
+        e.record.SetRFSpeed(pick(12));
+        e.record.m_iRFWaitTime = pick(3) == 0 ? 0 : pick(400);
+        e.record.m_bReverse = pick(6) == 0;
+        break;
+      default:
+        if (pick(2) == 0) state.lX = axes[pick(13)];
+        if (pick(2) == 0) state.lY = axes[pick(13)];
+        if (pick(2) == 0) {
+          state.rgbButtons = {};
+          if (pick(2) == 0) state.rgbButtons[static_cast<std::size_t>(pick(8))] = 0x80;
+        }
+        e.state = state;
+        break;
+    }
+    script.push_back(e);
+  }
+  return script;
+}
+
+struct Rig {
+  explicit Rig(std::uint32_t start) : clock(start) {
+    CPadButton left;
+    left.m_eButtonType = BUTTON_MOUSE;
+    settings.SetPadButton(0, left);
+    CPadButton key;
+    key.m_eButtonType = BUTTON_KEYBOARD;
+    key.m_nKeyboardVKey = 0x41;
+    key.m_bRF = true;
+    key.SetRFSpeed(10);
+    settings.SetPadButton(1, key);
+    key.m_bRF = false;
+    key.m_bReverse = true;
+    settings.SetPadButton(2, key);
+    controller.attached = true;
+    engine.SetScreenSize(1024, 768);
+    EXPECT_TRUE(engine.Start());
+    engine.SetTimerId(1);
+  }
+
+  void Apply(const Event& e) {
+    switch (e.kind) {
+      case Event::Kind::kState:
+        controller.state = e.state;
+        break;
+      case Event::Kind::kAttach:
+        controller.attached = true;
+        break;
+      case Event::Kind::kDetach:
+        controller.attached = false;
+        break;
+      case Event::Kind::kRaise:
+        engine.RaiseSuspend();
+        break;
+      case Event::Kind::kLower:
+        engine.LowerSuspend();
+        break;
+      case Event::Kind::kStick:
+        settings.SetStickOption(e.stick);
+        break;
+      case Event::Kind::kButton:
+        settings.SetPadButton(e.button, e.record);
+        break;
+    }
+  }
+
+  ManualClock clock;
+  SettingsStore settings;
+  test::FakeController controller;
+  TimedSink sink{clock};
+  std::vector<std::string> trays;
+  TimedHost host{clock, trays};
+  Engine engine{settings, controller, sink, clock, &host};
+};
+
+// Runs the script; with `rest`, ticks are left out as the engine's thread leaves them out.
+// Returns every output and tray change, then what Stop released.
+std::vector<std::string> Play(const std::vector<Event>& script, std::uint32_t start, bool rest,
+                              int& ticks) {
+  Rig rig(start);
+  const std::uint64_t end = script.back().at + 2000;
+  std::size_t next = 0;  // the first event not yet applied
+  std::uint32_t skipped = 0;
+  ticks = 0;
+  for (std::uint64_t t = 20; t <= end;) {
+    while (next < script.size() && script[next].at <= t) rig.Apply(script[next++]);
+    rig.clock.Set(static_cast<std::uint32_t>(start + t));
+    rig.engine.Tick(1, skipped);
+    ++ticks;
+    std::uint64_t following = t + Engine::kTickPeriodMs;
+    const Engine::Next what = rig.engine.WhatNext();
+    if (rest && what != Engine::Next::kTick) {
+      // Asleep until an event that would end the wait: any, except input of a controller
+      // that is not there.
+      std::size_t wake = next;
+      while (wake < script.size() && what == Engine::Next::kOnArrival &&
+             script[wake].kind == Event::Kind::kState) {
+        ++wake;
+      }
+      const std::uint64_t at = wake < script.size() ? script[wake].at : end + 1;
+      following = std::max(following, (at + 19) / 20 * 20);
+    }
+    skipped = static_cast<std::uint32_t>((following - t) / Engine::kTickPeriodMs - 1);
+    t = following;
+  }
+  rig.clock.Set(static_cast<std::uint32_t>(start + end / 20 * 20));
+  rig.engine.SetTimerId(0);
+  rig.engine.Stop();
+  std::vector<std::string> out = rig.trays;
+  out.insert(out.end(), rig.sink.calls.begin(), rig.sink.calls.end());
+  return out;
+}
+
+TEST(EngineScheduleTest, TicksLeftOutAtRestChangeNothingWhateverTheUserInterfaceDoes) {
+  const std::uint32_t start = 0xFFFFFFFFu - 90000;  // wraps during the run
+  int everyTickTicks = 0;
+  int restingTicks = 0;
+  for (unsigned seed = 1; seed <= 12; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    const std::vector<Event> script = RandomScript(seed, 600);
+    int ticks = 0;
+    const std::vector<std::string> everyTick = Play(script, start, false, ticks);
+    everyTickTicks += ticks;
+    const std::vector<std::string> resting = Play(script, start, true, ticks);
+    restingTicks += ticks;
+    ASSERT_EQ(resting.size(), everyTick.size());
+    for (std::size_t i = 0; i < resting.size(); ++i) ASSERT_EQ(resting[i], everyTick[i]) << i;
+    EXPECT_GT(everyTick.size(), 100u);
+  }
+  // The rests were real: most ticks were left out.
+  EXPECT_LT(restingTicks, everyTickTicks / 2);
+}
+
+}  // namespace
+}  // namespace quillaro
