@@ -1,0 +1,73 @@
+#include "win32/app/tray_icon.h"
+
+#include <cwchar>
+#include <string>
+
+#include "settings/path_text.h"
+
+namespace quillaro {
+
+TrayIcon::TrayIcon(HWND window, HICON connected, HICON disconnected, NotifyIconCall notify)
+    : connected_image_(connected), disconnected_image_(disconnected), notify_(std::move(notify)) {
+  data_.cbSize = sizeof data_;
+  data_.hWnd = window;
+  data_.uID = kTrayIconId;
+  data_.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+  data_.uCallbackMessage = WM_TASKTRAY_NOTIFY;
+  data_.hIcon = connected_image_;
+  std::wcsncpy(data_.szTip, L"Quillaro", std::size(data_.szTip) - 1);
+}
+
+TrayIcon::~TrayIcon() {
+  Remove();
+}
+
+bool TrayIcon::Send(DWORD message) {
+  if (notify_) return notify_(message, data_);
+  return ::Shell_NotifyIconW(message, &data_) != FALSE;
+}
+
+void TrayIcon::Add(bool connected) {
+  // The shell's answer is not looked at: without an icon the settings stay reachable
+  // through a second start.
+  data_.hIcon = connected_image_;
+  connected_ = true;
+  Send(NIM_ADD);
+  present_ = true;
+  Show(connected);
+}
+
+void TrayIcon::Show(bool connected) {
+  if (!present_) return;
+  connected_ = connected;
+  data_.hIcon = connected ? connected_image_ : disconnected_image_;
+  Send(NIM_MODIFY);
+}
+
+void TrayIcon::AddAgain() {
+  if (!present_) return;
+  Send(NIM_ADD);
+}
+
+void TrayIcon::Remove() {
+  if (!present_) return;
+  present_ = false;
+  Send(NIM_DELETE);
+}
+
+HMENU BuildTrayPopup(const std::vector<TrayMenuItem>& items) {
+  HMENU menu = ::CreatePopupMenu();
+  if (menu == nullptr) return nullptr;
+  for (const TrayMenuItem& item : items) {
+    if (item.separator) {
+      ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+      continue;
+    }
+    const std::wstring text = Utf8ToPath(item.text).wstring();
+    ::AppendMenuW(menu, MF_STRING | (item.checked ? MF_CHECKED : MF_UNCHECKED),
+                  static_cast<UINT_PTR>(item.command), text.c_str());
+  }
+  return menu;
+}
+
+}  // namespace quillaro
