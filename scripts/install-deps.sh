@@ -12,7 +12,7 @@ libsdl2-dev libx11-dev libxtst-dev libxi-dev
 xvfb xauth openbox trayer xdotool x11-utils x11-xserver-utils imagemagick
 fonts-ipafont-gothic
 python3
-g++-mingw-w64-x86-64-posix wine wine64 locales
+g++-mingw-w64-x86-64-posix wine wine64 locales librsvg2-bin icoutils nsis
 lintian desktop-file-utils appstream mandoc
 "
 

@@ -103,8 +103,10 @@ bool MainFrame::Create() {
 }
 
 int MainFrame::Run() {
+  if (window_ == nullptr) return ExitStatus();
+  // Until the quit message that the window's destruction posts.
   MSG message;
-  while (window_ != nullptr && ::GetMessageW(&message, nullptr, 0, 0) > 0) {
+  while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
     if (settingsWindows_ && settingsWindows_->TranslateDialogMessage(message)) continue;
     ::TranslateMessage(&message);
     ::DispatchMessageW(&message);

@@ -81,7 +81,8 @@ class MainFrame final : public EngineHost {
   // Registers the window class (once per module) and creates the hidden window. false
   // when either fails: the program does not start.
   bool Create();
-  // The message loop until the window has been destroyed; returns the exit status.
+  // The message loop until the window has been destroyed; returns the exit status. Returns
+  // at once when there is no window.
   int Run();
 
   // Ends the program from any state with `status` (a fatal error's status prevails).

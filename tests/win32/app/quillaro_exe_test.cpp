@@ -1,0 +1,275 @@
+// Quillaro.exe itself in Wine's desktop with its notification area (the shell's taskbar):
+// the icon registered with the shell, a second start handing over to the running copy,
+// --quit, the end that writes the version marker, the icon answering the mouse, and the
+// texts a GUI program writes to the output it was given.
+#include <windows.h>
+
+#include <shellapi.h>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app_test_support.h"
+#include "screenshot.h"
+#include "settings/path_text.h"
+
+namespace quillaro {
+namespace {
+
+using test::PumpUntil;
+using test::ReadText;
+using test::WriteText;
+
+struct Finished {
+  DWORD status = STILL_ACTIVE;
+  std::string out;
+  std::string err;
+};
+
+std::wstring Quote(const std::wstring& argument) {
+  return L"\"" + argument + L"\"";
+}
+
+// Quillaro.exe with `arguments`, its output read through pipes when `capture`.
+class Program {
+ public:
+  explicit Program(const std::vector<std::wstring>& arguments, bool capture = false) {
+    std::wstring line = Quote(Utf8ToPath(QUILLARO_EXE).wstring());
+    for (const std::wstring& argument : arguments) line += L" " + Quote(argument);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    if (capture) {
+      ::CreatePipe(&outRead_, &outWrite_, &inherit, 0);
+      ::CreatePipe(&errRead_, &errWrite_, &inherit, 0);
+      ::SetHandleInformation(outRead_, HANDLE_FLAG_INHERIT, 0);
+      ::SetHandleInformation(errRead_, HANDLE_FLAG_INHERIT, 0);
+      startup.dwFlags = STARTF_USESTDHANDLES;
+      startup.hStdOutput = outWrite_;
+      startup.hStdError = errWrite_;
+      startup.hStdInput = nullptr;
+    }
+    started_ = ::CreateProcessW(nullptr, line.data(), nullptr, nullptr, capture, 0, nullptr,
+                                nullptr, &startup, &info_) != FALSE;
+    if (capture) {
+      ::CloseHandle(outWrite_);
+      ::CloseHandle(errWrite_);
+    }
+  }
+  ~Program() {
+    if (started_ && ::WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT) {
+      ::TerminateProcess(info_.hProcess, 99);
+    }
+    for (HANDLE h : {info_.hProcess, info_.hThread, outRead_, errRead_}) {
+      if (h != nullptr) ::CloseHandle(h);
+    }
+  }
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  bool Started() const { return started_; }
+  DWORD Id() const { return info_.dwProcessId; }
+  // Waits for the end; nullopt when it did not end in time.
+  std::optional<Finished> Wait(DWORD timeoutMs = 10000) {
+    Finished result;
+    if (outRead_ != nullptr) {
+      result.out = Drain(outRead_);
+      result.err = Drain(errRead_);
+    }
+    if (::WaitForSingleObject(info_.hProcess, timeoutMs) != WAIT_OBJECT_0) return std::nullopt;
+    ::GetExitCodeProcess(info_.hProcess, &result.status);
+    return result;
+  }
+
+ private:
+  static std::string Drain(HANDLE pipe) {
+    std::string text;
+    char buffer[4096];
+    DWORD read = 0;
+    while (::ReadFile(pipe, buffer, sizeof buffer, &read, nullptr) && read > 0) {
+      text.append(buffer, read);
+    }
+    return text;
+  }
+
+  PROCESS_INFORMATION info_{};
+  HANDLE outRead_ = nullptr, outWrite_ = nullptr, errRead_ = nullptr, errWrite_ = nullptr;
+  bool started_ = false;
+};
+
+HWND FindFrame(DWORD timeoutMs = 15000) {
+  HWND frame = nullptr;
+  PumpUntil([&] { return (frame = ::FindWindowW(L"QuillaroClass", nullptr)) != nullptr; },
+            timeoutMs);
+  return frame;
+}
+
+// Whether the shell holds icon 1 of `frame`: it modifies only an icon it has.
+bool ShellHasIcon(HWND frame) {
+  NOTIFYICONDATAW data{};
+  data.cbSize = sizeof data;
+  data.hWnd = frame;
+  data.uID = 1;
+  return ::Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE;
+}
+
+// The visible top-level window titled "Quillaro" of process `pid`, other than the frame.
+HWND SettingsWindowOf(DWORD pid) {
+  struct Search {
+    DWORD pid;
+    HWND found;
+  } search{pid, nullptr};
+  ::EnumWindows(
+      [](HWND window, LPARAM context) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(context);
+        DWORD owner = 0;
+        ::GetWindowThreadProcessId(window, &owner);
+        wchar_t className[64] = {};
+        ::GetClassNameW(window, className, 64);
+        if (owner == s->pid && ::IsWindowVisible(window) &&
+            std::wstring(className) != L"QuillaroClass" && test::WindowText(window) == "Quillaro") {
+          s->found = window;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+void Settle(DWORD ms) {
+  PumpUntil([] { return false; }, ms);
+}
+
+class QuillaroExeTest : public ::testing::Test {
+ protected:
+  std::wstring Dir() const { return folder.Path().wstring(); }
+  std::string GlobalFile() const { return ReadText(folder.Path() / L"Quillaro.ini"); }
+  test::TempFolder folder;
+};
+
+TEST_F(QuillaroExeTest, VersionHelpAndErrorsGoToTheOutputItWasGiven) {
+  struct Case {
+    std::vector<std::wstring> arguments;
+    DWORD status;
+    std::string out;  // a part of standard output
+    std::string err;  // a part of standard error
+  };
+  const Case cases[] = {
+      {{L"--version"}, 0, "Quillaro Version ", ""},
+      {{L"--help"}, 0, "--settings-dir DIR", ""},
+      {{L"--bogus"}, 2, "", "Quillaro: unknown option '--bogus'\nTry 'Quillaro --help'"},
+      {{L"--settings-dir"}, 2, "", "--settings-dir needs a folder"},
+      {{L"--quit", L"--settings-dir", L"x"}, 2, "", "--quit cannot be used with --settings-dir"},
+      {{L"--quit"}, 1, "", "Quillaro: no running copy to quit"},
+  };
+  for (const Case& c : cases) {
+    Program program(c.arguments, /*capture=*/true);
+    ASSERT_TRUE(program.Started());
+    const std::optional<Finished> finished = program.Wait();
+    ASSERT_TRUE(finished);
+    EXPECT_EQ(finished->status, c.status) << c.out << c.err;
+    EXPECT_NE(finished->out.find(c.out), std::string::npos) << finished->out;
+    EXPECT_NE(finished->err.find(c.err), std::string::npos) << finished->err;
+  }
+}
+
+TEST_F(QuillaroExeTest, RunsInTheTrayAndASecondStartOpensTheRunningCopysSettings) {
+  Program first({L"--settings-dir", Dir()});
+  ASSERT_TRUE(first.Started());
+  HWND frame = FindFrame();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_FALSE(::IsWindowVisible(frame));
+  ASSERT_TRUE(PumpUntil([&] { return ShellHasIcon(frame); }));
+  Settle(500);
+  test::SaveScreenshot(test::ScreenshotDir() / L"app-tray-icon.png");
+  EXPECT_EQ(SettingsWindowOf(first.Id()), nullptr);
+
+  // The second start hands over and ends without a window of its own.
+  Program second({});
+  ASSERT_TRUE(second.Started());
+  const std::optional<Finished> handedOver = second.Wait(5000);
+  ASSERT_TRUE(handedOver);
+  EXPECT_EQ(handedOver->status, 0u);
+  EXPECT_EQ(::FindWindowW(L"QuillaroClass", nullptr), frame);
+  ASSERT_TRUE(PumpUntil([&] { return SettingsWindowOf(first.Id()) != nullptr; }));
+  Settle(300);
+  test::SaveScreenshot(test::ScreenshotDir() / L"app-second-start.png");
+
+  // --quit ends the running copy through its normal end, and says so by its status.
+  EXPECT_EQ(GlobalFile().find("iSaveVersion"), std::string::npos);
+  Program quit({L"--quit"});
+  const std::optional<Finished> quitted = quit.Wait();
+  ASSERT_TRUE(quitted);
+  EXPECT_EQ(quitted->status, 0u);
+  const std::optional<Finished> ended = first.Wait(5000);
+  ASSERT_TRUE(ended);
+  EXPECT_EQ(ended->status, 0u);
+  EXPECT_EQ(::FindWindowW(L"QuillaroClass", nullptr), nullptr);
+  EXPECT_NE(GlobalFile().find("iSaveVersion=1"), std::string::npos);
+  Settle(300);
+  test::SaveScreenshot(test::ScreenshotDir() / L"app-after-quit.png");
+}
+
+// The mouse on the icon itself, through Wine's notification area.
+TEST_F(QuillaroExeTest, TheIconOpensTheMenuOnTheRightButtonAndTheSettingsOnTheLeft) {
+  WriteText(folder.Path() / L"ButtonSetting" / L"ゲーム.ini", "");
+  WriteText(folder.Path() / L"ButtonSetting" / L"ブラウザ.ini", "");
+  WriteText(folder.Path() / L"Quillaro.ini", "[ButtonSetting]\nm_strLastFavourite=ブラウザ\n");
+  Program program({L"--settings-dir", Dir()});
+  HWND frame = FindFrame();
+  ASSERT_NE(frame, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return ShellHasIcon(frame); }));
+  Settle(300);
+
+  HWND taskbar = ::FindWindowW(L"Shell_TrayWnd", nullptr);
+  ASSERT_NE(taskbar, nullptr);
+  RECT bar{};
+  ::GetWindowRect(taskbar, &bar);
+  // The only icon sits at the taskbar's right end.
+  const POINT icon{bar.right - 10, (bar.top + bar.bottom) / 2};
+  const auto click = [&](DWORD down, DWORD up) {
+    ::SetCursorPos(icon.x, icon.y);
+    INPUT inputs[2] = {};
+    inputs[0].type = inputs[1].type = INPUT_MOUSE;
+    inputs[0].mi.dwFlags = down;
+    inputs[1].mi.dwFlags = up;
+    ::SendInput(2, inputs, sizeof(INPUT));
+  };
+
+  click(MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
+  HWND menu = nullptr;
+  ASSERT_TRUE(PumpUntil([&] {
+    menu = ::FindWindowW(L"#32768", nullptr);
+    return menu != nullptr && ::IsWindowVisible(menu);
+  }));
+  Settle(300);
+  test::SaveScreenshot(test::ScreenshotDir() / L"app-tray-menu-clicked.png");
+  // The menu belongs to the program (its items are checked where the program runs: a
+  // menu handle means nothing in another process here).
+  DWORD menuOwner = 0;
+  ::GetWindowThreadProcessId(menu, &menuOwner);
+  EXPECT_EQ(menuOwner, program.Id());
+
+  INPUT escape[2] = {};
+  escape[0].type = escape[1].type = INPUT_KEYBOARD;
+  escape[0].ki.wVk = escape[1].ki.wVk = VK_ESCAPE;
+  escape[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  ::SendInput(2, escape, sizeof(INPUT));
+  ASSERT_TRUE(PumpUntil([&] { return !::IsWindowVisible(menu); }));
+
+  click(MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
+  ASSERT_TRUE(PumpUntil([&] { return SettingsWindowOf(program.Id()) != nullptr; }));
+
+  Program quit({L"--quit"});
+  ASSERT_TRUE(quit.Wait());
+  const std::optional<Finished> ended = program.Wait(5000);
+  ASSERT_TRUE(ended);
+  EXPECT_EQ(ended->status, 0u);
+}
+
+}  // namespace
+}  // namespace quillaro
