@@ -16,7 +16,7 @@
 #include <QObject>
 #include <QString>
 
-class QLocalServer;
+class QSocketNotifier;
 
 namespace quillaro {
 
@@ -73,7 +73,8 @@ class SingleInstance : public QObject {
   void OnNewConnection();
 
   InstanceAddress address_;
-  QLocalServer* server_ = nullptr;
+  int listenFd_ = -1;  // the socket this copy listens on
+  QSocketNotifier* listening_ = nullptr;
   int lockFd_ = -1;
 };
 
