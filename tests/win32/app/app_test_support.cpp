@@ -1,5 +1,7 @@
 #include "app_test_support.h"
 
+#include <shellapi.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -46,6 +48,14 @@ void WriteText(const std::filesystem::path& file, const std::string& text) {
   std::filesystem::create_directories(file.parent_path());
   std::ofstream out(file, std::ios::binary);
   out << text;
+}
+
+bool ShellHasIcon(HWND window) {
+  NOTIFYICONDATAW data{};
+  data.cbSize = sizeof data;
+  data.hWnd = window;
+  data.uID = 1;
+  return ::Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE;
 }
 
 std::string WindowText(HWND window) {

@@ -31,6 +31,9 @@ bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 5000);
 std::string ReadText(const std::filesystem::path& file);
 void WriteText(const std::filesystem::path& file, const std::string& text);
 
+// Whether the shell holds icon 1 of `window`: it modifies only an icon it has.
+bool ShellHasIcon(HWND window);
+
 // A window's text as UTF-8.
 std::string WindowText(HWND window);
 

@@ -285,6 +285,24 @@ TEST_F(MainFrameTest, StartsTheEngineBeforeTheIconAndTheIconFollowsTheController
   EXPECT_NE(GlobalFile().find("iSaveVersion=1"), std::string::npos);
 }
 
+// The shell's own notification area shows both images.
+TEST_F(MainFrameTest, TheShellShowsTheIconOfEitherState) {
+  recordShell = false;
+  auto frame = MakeFrame();
+  ASSERT_TRUE(frame->Create());
+  HWND window = frame->Window();
+  ASSERT_TRUE(PumpUntil([&] { return test::ShellHasIcon(window); }));
+  PumpUntil([] { return false; }, 300);
+  test::SaveScreenshot(test::ScreenshotDir() / L"app-tray-no-controller.png");
+  controller->attached = true;
+  ASSERT_TRUE(PumpUntil([&] { return frame->Tray()->Connected(); }));
+  PumpUntil([] { return false; }, 300);
+  test::SaveScreenshot(test::ScreenshotDir() / L"app-tray-controller.png");
+  EXPECT_TRUE(test::ShellHasIcon(window));
+  frame->RequestExit(0);
+  EXPECT_EQ(frame->Run(), 0);
+}
+
 TEST_F(MainFrameTest, TrayNotificationsOfIconOneOpenTheSheetOnPressAndTheMenuOnRightPress) {
   auto frame = MakeFrame();
   ASSERT_TRUE(frame->Create());

@@ -21,6 +21,7 @@ namespace {
 
 using test::PumpUntil;
 using test::ReadText;
+using test::ShellHasIcon;
 using test::WriteText;
 
 struct Finished {
@@ -105,15 +106,6 @@ HWND FindFrame(DWORD timeoutMs = 15000) {
   PumpUntil([&] { return (frame = ::FindWindowW(L"QuillaroClass", nullptr)) != nullptr; },
             timeoutMs);
   return frame;
-}
-
-// Whether the shell holds icon 1 of `frame`: it modifies only an icon it has.
-bool ShellHasIcon(HWND frame) {
-  NOTIFYICONDATAW data{};
-  data.cbSize = sizeof data;
-  data.hWnd = frame;
-  data.uID = 1;
-  return ::Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE;
 }
 
 // The visible top-level window titled "Quillaro" of process `pid`, other than the frame.
