@@ -17,6 +17,8 @@ constexpr UINT kMsgContinueExit = WM_APP + 2;
 // While modal runs unwind, the exit looks again after this long.
 constexpr UINT_PTR kExitRetryTimer = 1;
 constexpr UINT kExitRetryMs = 10;
+// Likewise for a favourite chosen while a modal run was open.
+constexpr UINT_PTR kChoiceRetryTimer = 2;
 
 // The fatal box of this thread, caught as it is activated so that an exit can close it.
 thread_local HWND* g_catchBox = nullptr;
@@ -162,6 +164,12 @@ LRESULT MainFrame::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       if (wParam == kExitRetryTimer) {
         ::KillTimer(window_, kExitRetryTimer);
         ContinueExit();
+      } else if (wParam == kChoiceRetryTimer) {
+        ::KillTimer(window_, kChoiceRetryTimer);
+        if (const int command = pendingChoice_; command != 0 && !exitRequested_) {
+          pendingChoice_ = 0;
+          OnChooseButtonSetting(command);
+        }
       }
       return 0;
     case WM_CLOSE:
@@ -253,6 +261,15 @@ void MainFrame::ShowTrayMenu() {
 }
 
 void MainFrame::OnChooseButtonSetting(int command) {
+  // An open dialog or per-button sheet edits a record of the current favourite: confirmed
+  // after the switch it would write that record into the new one. The runs end (as if
+  // cancelled) first, and the choice is made once they have unwound.
+  if (settingsWindows_ && settingsWindows_->InModalRun()) {
+    settingsWindows_->EndAllModalRuns();
+    pendingChoice_ = command;
+    ::SetTimer(window_, kChoiceRetryTimer, kExitRetryMs, nullptr);
+    return;
+  }
   Favourites favourites(storage_);
   if (TrayMenuModel(favourites).Choose(command) && settingsWindows_ && settingsWindows_->IsOpen()) {
     settingsWindows_->RefreshButtonPage();

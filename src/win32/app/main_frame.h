@@ -141,6 +141,7 @@ class MainFrame final : public EngineHost {
   bool destroying_ = false;
   bool markerWritten_ = false;
   bool menuOpen_ = false;
+  int pendingChoice_ = 0;  // a favourite command waiting for the modal runs to end
   HWND fatalBox_ = nullptr;
   bool fatalBoxShowing_ = false;
   FatalErrorLatch fatal_;

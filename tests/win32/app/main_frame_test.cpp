@@ -380,6 +380,25 @@ TEST_F(MainFrameTest, TrayMenuOffersTheFirstTenFavouritesAndChoosingOneLoadsIt) 
   EXPECT_EQ(frame->Run(), 0);
 }
 
+// A dialog edits a record of the favourite that was current when it opened: choosing
+// another from the tray menu cancels it first.
+TEST_F(MainFrameTest, AFavouriteChosenDuringAModalRunIsMadeCurrentOnceTheRunHasEnded) {
+  WriteText(folder.Path() / L"ButtonSetting" / L"A.ini", "");
+  WriteText(folder.Path() / L"ButtonSetting" / L"B.ini", "[PadButton3]\nm_eButtonType=1\n");
+  WriteText(folder.Path() / L"Quillaro.ini", "[ButtonSetting]\nm_strLastFavourite=A\n");
+  auto frame = MakeFrame();
+  ASSERT_TRUE(frame->Create());
+  settingsWindows->open = true;
+  settingsWindows->modalRunsLeft = 3;
+  ::PostMessageW(frame->Window(), WM_COMMAND, 32773, 0);  // "B"
+  ASSERT_TRUE(PumpUntil([&] { return frame->Store().Favourite() == "B"; }));
+  EXPECT_EQ(frame->Store().PadButton(3).m_eButtonType, 1);
+  EXPECT_LT(log.Index("end modal runs"), log.Index("refresh button page"));
+  EXPECT_EQ(settingsWindows->modalRunsLeft, 0);
+  frame->RequestExit(0);
+  EXPECT_EQ(frame->Run(), 0);
+}
+
 struct ExitCase {
   const char* name;
   std::function<void(MainFrame&)> ask;
