@@ -10,7 +10,8 @@
 #   asan     ASan+UBSan; tsan: ThreadSanitizer (core and backends)
 #   fuzz     a short run of each fuzz target on its seed corpus
 #   windows  the Windows build (MinGW-w64): the core, the Windows backends, their tests and
-#            programs under Wine (tests with windows each on a private X server)
+#            programs under Wine (tests with windows each on a private X server); then the
+#            release build's zip and installer, checked under Wine
 #   QUILLARO_STAGES  which stages to run (default: all of the above, in that order)
 #   QUILLARO_JOBS    parallel build jobs (default: number of cores)
 set -eu
@@ -97,6 +98,13 @@ for stage in $stages; do
       # Wine's servers of the Windows tests are not left running, whatever the result.
       trap 'build/windows/wine-run.sh --stop; build/windows/wine-desktop-run.sh --stop' EXIT
       test_preset windows
+      # The packages as they are released: from the optimised build, checked as the test
+      # build's are.
+      build_preset windows-release
+      release_zip=$(ls build/windows-release/packages/Quillaro-*-win64.zip)
+      sh tests/win32/app/packages_test.sh build/windows/wine-run.sh "$release_zip" \
+        "${release_zip%.zip}-setup.exe" build/windows-release/packages_test
+      passed=$((passed + 1))
       ;;
     fuzz)
       cmake --preset fuzz >/dev/null

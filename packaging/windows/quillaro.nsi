@@ -50,10 +50,12 @@ LangString NameProgram ${LANG_ENGLISH} "Quillaro"
 LangString NameAutostart ${LANG_JAPANESE} "Windows の起動時に開始する"
 LangString NameAutostart ${LANG_ENGLISH} "Start with Windows"
 
-; A running copy keeps its file open: it is asked to end, as its menu's exit does.
+; A running copy keeps its file open: it is asked to end, as its menu's exit does (what it
+; answers when none runs is not shown).
 !macro EndRunningCopy
   ${If} ${FileExists} "$INSTDIR\Quillaro.exe"
-    ExecWait '"$INSTDIR\Quillaro.exe" --quit'
+    nsExec::Exec '"$INSTDIR\Quillaro.exe" --quit'
+    Pop $0
   ${EndIf}
 !macroend
 

@@ -6,9 +6,12 @@
 # removes them all again but leaves the user's settings.
 #   packages_test.sh WINE_RUN ZIP INSTALLER WORK_DIR
 set -eu
-wine_run=$1
-zip=$2
-installer=$3
+absolute() {
+  echo "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
+}
+wine_run=$(absolute "$1")
+zip=$(absolute "$2")
+installer=$(absolute "$3")
 work=$4
 
 fail() {
