@@ -29,6 +29,9 @@ class PeriodicTimerApi : public TimerResolution {
                                  TimerTarget& target, bool periodic) = 0;
   // Ends the event. A callback that has already begun may still be running.
   virtual void KillEvent(std::uint32_t timerId) = 0;
+  // Returns once no callback to `target` is running or can still begin; its events must
+  // have been killed. The target may be destroyed afterwards.
+  virtual void AwaitCallbacks(TimerTarget& target) { (void)target; }
 };
 
 // The system's multimedia timer (winmm).

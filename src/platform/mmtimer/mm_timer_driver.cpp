@@ -11,6 +11,9 @@ MultimediaTimerDriver::MultimediaTimerDriver(Engine& engine, PeriodicTimerApi& t
 
 MultimediaTimerDriver::~MultimediaTimerDriver() {
   if (running_) Stop();
+  // A callback the timer had begun to deliver when its event was killed finds the driver
+  // still there (and ticks no more).
+  timer_.AwaitCallbacks(*this);
 }
 
 bool MultimediaTimerDriver::Start() {

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -74,7 +77,7 @@ class LoggingController final : public ControllerSource {
   }
   bool IsOpen() const override { return open_; }
   bool Read(DIJOYSTATE2& state) override {
-    if (!attached.load()) return false;
+    if (!attached.load() || flapping) return false;
     state = DIJOYSTATE2{};
     return true;
   }
@@ -87,6 +90,7 @@ class LoggingController final : public ControllerSource {
 
   bool initOk = true;
   bool openFails = false;
+  bool flapping = false;  // every read fails: the controller comes and goes every tick
   std::atomic<bool> attached{false};
 
  private:
@@ -178,6 +182,7 @@ class MainFrameTest : public ::testing::Test {
       source->initOk = controllerInitOk;
       source->openFails = controllerOpenFails;
       source->attached = controllerAttached;
+      source->flapping = controllerFlapping;
       return WindowController{std::move(source), [this] { log.Add("reacquire"); }};
     };
     backends.sink = std::make_unique<test::RecordingSink>();
@@ -232,6 +237,7 @@ class MainFrameTest : public ::testing::Test {
   bool controllerInitOk = true;
   bool controllerOpenFails = false;
   bool controllerAttached = false;
+  bool controllerFlapping = false;
 };
 
 TEST_F(MainFrameTest, StartsTheEngineBeforeTheIconAndTheIconFollowsTheController) {
@@ -397,6 +403,34 @@ TEST_F(MainFrameTest, AFavouriteChosenDuringAModalRunIsMadeCurrentOnceTheRunHasE
   EXPECT_EQ(settingsWindows->modalRunsLeft, 0);
   frame->RequestExit(0);
   EXPECT_EQ(frame->Run(), 0);
+}
+
+// Every tick waits for the frame's thread to show the icon while the frame stops the engine:
+// neither may wait for the other for good, whenever the end comes.
+TEST_F(MainFrameTest, AnEndWhileTicksWaitForTheIconNeverHangs) {
+  controllerAttached = true;
+  controllerFlapping = true;
+  std::atomic<bool> done{false};
+  std::thread watchdog([&] {
+    for (int i = 0; i < 1000 && !done; ++i) ::Sleep(20);
+    if (!done) {
+      std::fprintf(stderr, "the frame's end hangs\n");
+      std::_Exit(3);
+    }
+  });
+  for (int round = 0; round < 20; ++round) {
+    auto frame = MakeFrame();
+    ASSERT_TRUE(frame->Create());
+    // A few ticks, each sending its icon change, then the end at a different moment.
+    PumpUntil([] { return false; }, static_cast<DWORD>(20 + 7 * round));
+    frame->RequestExit(0);
+    EXPECT_EQ(frame->Run(), 0);
+  }
+  done = true;
+  watchdog.join();
+  // Beyond the one change each creation makes, the ticks sent theirs.
+  const std::vector<std::string> entries = log.Entries();
+  EXPECT_GT(std::count(entries.begin(), entries.end(), "NIM_MODIFY image"), 40);
 }
 
 struct ExitCase {
