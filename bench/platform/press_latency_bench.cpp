@@ -3,7 +3,9 @@
 // client on its own connection. Needs an X display with a window manager:
 //   tests/support/with-xvfb.sh --wm -- press_latency_bench
 // The presses fall at random phases of the tick; QUILLARO_FIGURE_PRESSES (default 500)
-// presses per run.
+// presses per run. Two ways: /0 the engine reads the pad on every tick (a virtual pad
+// reports no input of its own); /1 the engine rests between presses and wakes on the
+// notice of each change (noticed_controller.h), as it does for a real pad.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -20,6 +22,7 @@
 #include "engine/clock.h"
 #include "engine/engine.h"
 #include "engine/engine_thread.h"
+#include "noticed_controller.h"
 #include "platform/sdl/sdl_controller.h"
 #include "platform/x11/x11_output_sink.h"
 #include "settings/settings_store.h"
@@ -57,7 +60,13 @@ void BM_PressLatency(benchmark::State& state) {
   left.m_eButtonType = BUTTON_MOUSE;
   left.m_eMouseButton = MOUSE_LEFT;
   settings.SetPadButton(0, left);
-  SdlController controller;
+  const bool fromRest = state.range(0) != 0;
+  SdlController ticking;
+  figures::NoticedController noticed;
+  ControllerSource& controller = fromRest ? static_cast<ControllerSource&>(noticed) : ticking;
+  const auto notice = [&] {
+    if (fromRest) noticed.Notice();
+  };
   SteadyClock clock;
   Engine engine(settings, controller, *sink, clock, nullptr);
   engine.SetScreenSize(sink->ScreenWidth(), sink->ScreenHeight());
@@ -69,6 +78,7 @@ void BM_PressLatency(benchmark::State& state) {
 
   EngineThread thread(engine);
   thread.Start();
+  notice();  // the pad was attached before: it arrives
   while (!engine.HasController()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   client.Drain();
 
@@ -85,6 +95,7 @@ void BM_PressLatency(benchmark::State& state) {
       std::this_thread::sleep_for(std::chrono::microseconds(phase(random)));
       const auto pressed = Steady::now();
       SDL_JoystickSetVirtualButton(pad, 0, SDL_PRESSED);
+      notice();
       if (!waitFor(ButtonPress)) {
         ++lost;
         continue;
@@ -92,6 +103,7 @@ void BM_PressLatency(benchmark::State& state) {
       latencies.push_back(
           std::chrono::duration<double, std::milli>(Steady::now() - pressed).count());
       SDL_JoystickSetVirtualButton(pad, 0, SDL_RELEASED);
+      notice();
       if (!waitFor(ButtonRelease)) ++lost;
     }
   }
@@ -108,7 +120,13 @@ void BM_PressLatency(benchmark::State& state) {
   state.counters["max_ms"] = latencies.empty() ? 0 : latencies.back();
 }
 
-BENCHMARK(BM_PressLatency)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_PressLatency)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("from_rest")
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kSecond);
 
 }  // namespace
 }  // namespace quillaro

@@ -1,0 +1,24 @@
+// The floor of a tray program on Qt and SDL, for the memory and idle figures: a tray icon
+// and SDL's joystick subsystem, and nothing else: no engine, no output, no settings.
+//   tray_floor        (under an X server with a notification area)
+#include <SDL.h>
+
+#include <QApplication>
+#include <QPixmap>
+#include <QSystemTrayIcon>
+
+int main(int argc, char** argv) {
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_JOYSTICK_HIDAPI, "0");
+  if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) return 1;
+  QApplication app(argc, argv);
+  QApplication::setQuitOnLastWindowClosed(false);
+  QPixmap image(22, 22);
+  image.fill(Qt::darkGray);
+  QSystemTrayIcon icon{QIcon(image)};
+  icon.setToolTip(QStringLiteral("floor"));
+  icon.show();
+  const int status = QApplication::exec();
+  SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+  return status;
+}
