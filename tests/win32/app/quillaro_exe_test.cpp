@@ -158,7 +158,14 @@ TEST_F(QuillaroExeTest, VersionHelpAndErrorsGoToTheOutputItWasGiven) {
       {{L"--quit", L"--settings-dir", L"x"}, 2, "", "--quit cannot be used with --settings-dir"},
       {{L"--quit"}, 1, "", "Quillaro: no running copy to quit"},
   };
-  for (const Case& c : cases) {
+  // A settings folder that cannot be one.
+  WriteText(folder.Path() / L"not-a-folder", "");
+  std::vector<Case> all(std::begin(cases), std::end(cases));
+  all.push_back({{L"--settings-dir", (folder.Path() / L"not-a-folder").wstring()},
+                 2,
+                 "",
+                 "exists but is not a folder"});
+  for (const Case& c : all) {
     Program program(c.arguments, /*capture=*/true);
     ASSERT_TRUE(program.Started());
     const std::optional<Finished> finished = program.Wait();
