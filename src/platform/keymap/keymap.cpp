@@ -4,6 +4,8 @@
 #include <array>
 #include <vector>
 
+#include <linux/input-event-codes.h>
+
 namespace quillaro::keymap {
 namespace {
 
@@ -17,140 +19,140 @@ struct Entry {
 // Forward table: virtual key -> physical key. Where several keys share a virtual key
 // (left and right Shift), the left one is listed and pressed.
 constexpr Entry kForward[] = {
-    {0x08, 14, 0x0E, false},   // Backspace
-    {0x09, 15, 0x0F, false},   // Tab
-    {0x0C, 76, 0x4C, false},   // Clear: keypad 5 without NumLock
-    {0x0D, 28, 0x1C, false},   // Enter
-    {0x10, 42, 0x2A, false},   // Shift (left)
-    {0x11, 29, 0x1D, false},   // Ctrl (left)
-    {0x12, 56, 0x38, false},   // Alt (left)
-    {0x13, 119, 0x45, false},  // Pause
-    {0x14, 58, 0x3A, false},   // Caps Lock
-    {0x19, 85, 0x29, false},   // Kanji: the hankaku/zenkaku key
-    {0x1B, 1, 0x01, false},    // Esc
-    {0x1C, 92, 0x79, false},   // henkan
-    {0x1D, 94, 0x7B, false},   // muhenkan
-    {0x20, 57, 0x39, false},   // Space
-    {0x21, 104, 0x49, true},   // Page Up
-    {0x22, 109, 0x51, true},   // Page Down
-    {0x23, 107, 0x4F, true},   // End
-    {0x24, 102, 0x47, true},   // Home
-    {0x25, 105, 0x4B, true},   // Left
-    {0x26, 103, 0x48, true},   // Up
-    {0x27, 106, 0x4D, true},   // Right
-    {0x28, 108, 0x50, true},   // Down
-    {0x2C, 99, 0x37, true},    // Print Screen
-    {0x2D, 110, 0x52, true},   // Insert
-    {0x2E, 111, 0x53, true},   // Delete
-    {0x30, 11, 0x0B, false},   // 0
-    {0x31, 2, 0x02, false},    // 1
-    {0x32, 3, 0x03, false},    // 2
-    {0x33, 4, 0x04, false},    // 3
-    {0x34, 5, 0x05, false},    // 4
-    {0x35, 6, 0x06, false},    // 5
-    {0x36, 7, 0x07, false},    // 6
-    {0x37, 8, 0x08, false},    // 7
-    {0x38, 9, 0x09, false},    // 8
-    {0x39, 10, 0x0A, false},   // 9
-    {0x41, 30, 0x1E, false},   // A
-    {0x42, 48, 0x30, false},   // B
-    {0x43, 46, 0x2E, false},   // C
-    {0x44, 32, 0x20, false},   // D
-    {0x45, 18, 0x12, false},   // E
-    {0x46, 33, 0x21, false},   // F
-    {0x47, 34, 0x22, false},   // G
-    {0x48, 35, 0x23, false},   // H
-    {0x49, 23, 0x17, false},   // I
-    {0x4A, 36, 0x24, false},   // J
-    {0x4B, 37, 0x25, false},   // K
-    {0x4C, 38, 0x26, false},   // L
-    {0x4D, 50, 0x32, false},   // M
-    {0x4E, 49, 0x31, false},   // N
-    {0x4F, 24, 0x18, false},   // O
-    {0x50, 25, 0x19, false},   // P
-    {0x51, 16, 0x10, false},   // Q
-    {0x52, 19, 0x13, false},   // R
-    {0x53, 31, 0x1F, false},   // S
-    {0x54, 20, 0x14, false},   // T
-    {0x55, 22, 0x16, false},   // U
-    {0x56, 47, 0x2F, false},   // V
-    {0x57, 17, 0x11, false},   // W
-    {0x58, 45, 0x2D, false},   // X
-    {0x59, 21, 0x15, false},   // Y
-    {0x5A, 44, 0x2C, false},   // Z
-    {0x5B, 125, 0x5B, true},   // left Windows key
-    {0x5C, 126, 0x5C, true},   // right Windows key
-    {0x5D, 127, 0x5D, true},   // Menu
-    {0x60, 82, 0x52, false},   // keypad 0
-    {0x61, 79, 0x4F, false},   // keypad 1
-    {0x62, 80, 0x50, false},   // keypad 2
-    {0x63, 81, 0x51, false},   // keypad 3
-    {0x64, 75, 0x4B, false},   // keypad 4
-    {0x65, 76, 0x4C, false},   // keypad 5
-    {0x66, 77, 0x4D, false},   // keypad 6
-    {0x67, 71, 0x47, false},   // keypad 7
-    {0x68, 72, 0x48, false},   // keypad 8
-    {0x69, 73, 0x49, false},   // keypad 9
-    {0x6A, 55, 0x37, false},   // keypad *
-    {0x6B, 78, 0x4E, false},   // keypad +
-    {0x6D, 74, 0x4A, false},   // keypad -
-    {0x6E, 83, 0x53, false},   // keypad .
-    {0x6F, 98, 0x35, true},    // keypad /
-    {0x70, 59, 0x3B, false},   // F1
-    {0x71, 60, 0x3C, false},   // F2
-    {0x72, 61, 0x3D, false},   // F3
-    {0x73, 62, 0x3E, false},   // F4
-    {0x74, 63, 0x3F, false},   // F5
-    {0x75, 64, 0x40, false},   // F6
-    {0x76, 65, 0x41, false},   // F7
-    {0x77, 66, 0x42, false},   // F8
-    {0x78, 67, 0x43, false},   // F9
-    {0x79, 68, 0x44, false},   // F10
-    {0x7A, 87, 0x57, false},   // F11
-    {0x7B, 88, 0x58, false},   // F12
-    {0x7C, 183, 0x64, false},  // F13
-    {0x7D, 184, 0x65, false},  // F14
-    {0x7E, 185, 0x66, false},  // F15
-    {0x7F, 186, 0x67, false},  // F16
-    {0x80, 187, 0x68, false},  // F17
-    {0x81, 188, 0x69, false},  // F18
-    {0x82, 189, 0x6A, false},  // F19
-    {0x83, 190, 0x6B, false},  // F20
-    {0x84, 191, 0x6C, false},  // F21
-    {0x85, 192, 0x6D, false},  // F22
-    {0x86, 193, 0x6E, false},  // F23
-    {0x87, 194, 0x76, false},  // F24
-    {0x90, 69, 0x45, false},   // Num Lock
-    {0x91, 70, 0x46, false},   // Scroll Lock
-    {0xA0, 42, 0x2A, false},   // left Shift
-    {0xA1, 54, 0x36, false},   // right Shift
-    {0xA2, 29, 0x1D, false},   // left Ctrl
-    {0xA3, 97, 0x1D, true},    // right Ctrl
-    {0xA4, 56, 0x38, false},   // left Alt
-    {0xA5, 100, 0x38, true},   // right Alt
-    {0xAD, 113, 0x20, true},   // volume mute
-    {0xAE, 114, 0x2E, true},   // volume down
-    {0xAF, 115, 0x30, true},   // volume up
-    {0xB0, 163, 0x19, true},   // next track
-    {0xB1, 165, 0x10, true},   // previous track
-    {0xB2, 166, 0x24, true},   // stop
-    {0xB3, 164, 0x22, true},   // play/pause
-    {0xBA, 40, 0x28, false},   // ":" (right of ";" on the Japanese layout)
-    {0xBB, 39, 0x27, false},   // ";"
-    {0xBC, 51, 0x33, false},   // ","
-    {0xBD, 12, 0x0C, false},   // "-"
-    {0xBE, 52, 0x34, false},   // "."
-    {0xBF, 53, 0x35, false},   // "/"
-    {0xC0, 26, 0x1A, false},   // "@"
-    {0xDB, 27, 0x1B, false},   // "["
-    {0xDC, 124, 0x7D, false},  // "|" (the yen key)
-    {0xDD, 43, 0x2B, false},   // "]"
-    {0xDE, 13, 0x0D, false},   // "^"
-    {0xE2, 89, 0x73, false},   // "\" (the ro key)
-    {0xF0, 58, 0x3A, false},   // eisuu / CapsLock
-    {0xF2, 93, 0x70, false},   // katakana/hiragana
-    {0xF3, 85, 0x29, false},   // hankaku/zenkaku
-    {0xF4, 85, 0x29, false},   // zenkaku (same key, other state)
+    {0x08, KEY_BACKSPACE, 0x0E, false},
+    {0x09, KEY_TAB, 0x0F, false},
+    {0x0C, KEY_KP5, 0x4C, false},  // Clear: keypad 5 without NumLock
+    {0x0D, KEY_ENTER, 0x1C, false},
+    {0x10, KEY_LEFTSHIFT, 0x2A, false},  // Shift (left)
+    {0x11, KEY_LEFTCTRL, 0x1D, false},   // Ctrl (left)
+    {0x12, KEY_LEFTALT, 0x38, false},    // Alt (left)
+    {0x13, KEY_PAUSE, 0x45, false},
+    {0x14, KEY_CAPSLOCK, 0x3A, false},
+    {0x19, KEY_ZENKAKUHANKAKU, 0x29, false},  // Kanji: the hankaku/zenkaku key
+    {0x1B, KEY_ESC, 0x01, false},
+    {0x1C, KEY_HENKAN, 0x79, false},
+    {0x1D, KEY_MUHENKAN, 0x7B, false},
+    {0x20, KEY_SPACE, 0x39, false},
+    {0x21, KEY_PAGEUP, 0x49, true},
+    {0x22, KEY_PAGEDOWN, 0x51, true},
+    {0x23, KEY_END, 0x4F, true},
+    {0x24, KEY_HOME, 0x47, true},
+    {0x25, KEY_LEFT, 0x4B, true},
+    {0x26, KEY_UP, 0x48, true},
+    {0x27, KEY_RIGHT, 0x4D, true},
+    {0x28, KEY_DOWN, 0x50, true},
+    {0x2C, KEY_SYSRQ, 0x37, true},  // Print Screen
+    {0x2D, KEY_INSERT, 0x52, true},
+    {0x2E, KEY_DELETE, 0x53, true},
+    {0x30, KEY_0, 0x0B, false},
+    {0x31, KEY_1, 0x02, false},
+    {0x32, KEY_2, 0x03, false},
+    {0x33, KEY_3, 0x04, false},
+    {0x34, KEY_4, 0x05, false},
+    {0x35, KEY_5, 0x06, false},
+    {0x36, KEY_6, 0x07, false},
+    {0x37, KEY_7, 0x08, false},
+    {0x38, KEY_8, 0x09, false},
+    {0x39, KEY_9, 0x0A, false},
+    {0x41, KEY_A, 0x1E, false},
+    {0x42, KEY_B, 0x30, false},
+    {0x43, KEY_C, 0x2E, false},
+    {0x44, KEY_D, 0x20, false},
+    {0x45, KEY_E, 0x12, false},
+    {0x46, KEY_F, 0x21, false},
+    {0x47, KEY_G, 0x22, false},
+    {0x48, KEY_H, 0x23, false},
+    {0x49, KEY_I, 0x17, false},
+    {0x4A, KEY_J, 0x24, false},
+    {0x4B, KEY_K, 0x25, false},
+    {0x4C, KEY_L, 0x26, false},
+    {0x4D, KEY_M, 0x32, false},
+    {0x4E, KEY_N, 0x31, false},
+    {0x4F, KEY_O, 0x18, false},
+    {0x50, KEY_P, 0x19, false},
+    {0x51, KEY_Q, 0x10, false},
+    {0x52, KEY_R, 0x13, false},
+    {0x53, KEY_S, 0x1F, false},
+    {0x54, KEY_T, 0x14, false},
+    {0x55, KEY_U, 0x16, false},
+    {0x56, KEY_V, 0x2F, false},
+    {0x57, KEY_W, 0x11, false},
+    {0x58, KEY_X, 0x2D, false},
+    {0x59, KEY_Y, 0x15, false},
+    {0x5A, KEY_Z, 0x2C, false},
+    {0x5B, KEY_LEFTMETA, 0x5B, true},   // left Windows key
+    {0x5C, KEY_RIGHTMETA, 0x5C, true},  // right Windows key
+    {0x5D, KEY_COMPOSE, 0x5D, true},    // Menu
+    {0x60, KEY_KP0, 0x52, false},
+    {0x61, KEY_KP1, 0x4F, false},
+    {0x62, KEY_KP2, 0x50, false},
+    {0x63, KEY_KP3, 0x51, false},
+    {0x64, KEY_KP4, 0x4B, false},
+    {0x65, KEY_KP5, 0x4C, false},
+    {0x66, KEY_KP6, 0x4D, false},
+    {0x67, KEY_KP7, 0x47, false},
+    {0x68, KEY_KP8, 0x48, false},
+    {0x69, KEY_KP9, 0x49, false},
+    {0x6A, KEY_KPASTERISK, 0x37, false},
+    {0x6B, KEY_KPPLUS, 0x4E, false},
+    {0x6D, KEY_KPMINUS, 0x4A, false},
+    {0x6E, KEY_KPDOT, 0x53, false},
+    {0x6F, KEY_KPSLASH, 0x35, true},
+    {0x70, KEY_F1, 0x3B, false},
+    {0x71, KEY_F2, 0x3C, false},
+    {0x72, KEY_F3, 0x3D, false},
+    {0x73, KEY_F4, 0x3E, false},
+    {0x74, KEY_F5, 0x3F, false},
+    {0x75, KEY_F6, 0x40, false},
+    {0x76, KEY_F7, 0x41, false},
+    {0x77, KEY_F8, 0x42, false},
+    {0x78, KEY_F9, 0x43, false},
+    {0x79, KEY_F10, 0x44, false},
+    {0x7A, KEY_F11, 0x57, false},
+    {0x7B, KEY_F12, 0x58, false},
+    {0x7C, KEY_F13, 0x64, false},
+    {0x7D, KEY_F14, 0x65, false},
+    {0x7E, KEY_F15, 0x66, false},
+    {0x7F, KEY_F16, 0x67, false},
+    {0x80, KEY_F17, 0x68, false},
+    {0x81, KEY_F18, 0x69, false},
+    {0x82, KEY_F19, 0x6A, false},
+    {0x83, KEY_F20, 0x6B, false},
+    {0x84, KEY_F21, 0x6C, false},
+    {0x85, KEY_F22, 0x6D, false},
+    {0x86, KEY_F23, 0x6E, false},
+    {0x87, KEY_F24, 0x76, false},
+    {0x90, KEY_NUMLOCK, 0x45, false},
+    {0x91, KEY_SCROLLLOCK, 0x46, false},
+    {0xA0, KEY_LEFTSHIFT, 0x2A, false},
+    {0xA1, KEY_RIGHTSHIFT, 0x36, false},
+    {0xA2, KEY_LEFTCTRL, 0x1D, false},
+    {0xA3, KEY_RIGHTCTRL, 0x1D, true},
+    {0xA4, KEY_LEFTALT, 0x38, false},
+    {0xA5, KEY_RIGHTALT, 0x38, true},
+    {0xAD, KEY_MUTE, 0x20, true},
+    {0xAE, KEY_VOLUMEDOWN, 0x2E, true},
+    {0xAF, KEY_VOLUMEUP, 0x30, true},
+    {0xB0, KEY_NEXTSONG, 0x19, true},
+    {0xB1, KEY_PREVIOUSSONG, 0x10, true},
+    {0xB2, KEY_STOPCD, 0x24, true},
+    {0xB3, KEY_PLAYPAUSE, 0x22, true},
+    {0xBA, KEY_APOSTROPHE, 0x28, false},        // ":" (right of ";" on the Japanese layout)
+    {0xBB, KEY_SEMICOLON, 0x27, false},         // ";"
+    {0xBC, KEY_COMMA, 0x33, false},             // ","
+    {0xBD, KEY_MINUS, 0x0C, false},             // "-"
+    {0xBE, KEY_DOT, 0x34, false},               // "."
+    {0xBF, KEY_SLASH, 0x35, false},             // "/"
+    {0xC0, KEY_LEFTBRACE, 0x1A, false},         // "@"
+    {0xDB, KEY_RIGHTBRACE, 0x1B, false},        // "["
+    {0xDC, KEY_YEN, 0x7D, false},               // "|" (the yen key)
+    {0xDD, KEY_BACKSLASH, 0x2B, false},         // "]"
+    {0xDE, KEY_EQUAL, 0x0D, false},             // "^"
+    {0xE2, KEY_RO, 0x73, false},                // "\" (the ro key)
+    {0xF0, KEY_CAPSLOCK, 0x3A, false},          // eisuu / CapsLock
+    {0xF2, KEY_KATAKANAHIRAGANA, 0x70, false},  // katakana/hiragana
+    {0xF3, KEY_ZENKAKUHANKAKU, 0x29, false},    // hankaku/zenkaku
+    {0xF4, KEY_ZENKAKUHANKAKU, 0x29, false},    // zenkaku (same key, other state)
 };
 
 // Reverse choices where the forward table has several virtual keys for one physical key,
@@ -162,16 +164,16 @@ struct Reverse {
   bool extended;
 };
 constexpr Reverse kReverseOverrides[] = {
-    {42, 0x10, 0x2A, false},  // left Shift -> Shift
-    {54, 0x10, 0x36, false},  // right Shift -> Shift
-    {29, 0x11, 0x1D, false},  // left Ctrl -> Ctrl
-    {97, 0x11, 0x1D, true},   // right Ctrl -> Ctrl
-    {56, 0x12, 0x38, false},  // left Alt -> Alt
-    {100, 0x12, 0x38, true},  // right Alt -> Alt
-    {96, 0x0D, 0x1C, true},   // keypad Enter -> Enter
-    {58, 0xF0, 0x3A, false},  // the Japanese layout's eisuu/CapsLock key
-    {85, 0xF3, 0x29, false},  // hankaku/zenkaku
-    {76, 0x65, 0x4C, false},  // keypad 5 (NumLock assumed on)
+    {KEY_LEFTSHIFT, 0x10, 0x2A, false},       // left Shift -> Shift
+    {KEY_RIGHTSHIFT, 0x10, 0x36, false},      // right Shift -> Shift
+    {KEY_LEFTCTRL, 0x11, 0x1D, false},        // left Ctrl -> Ctrl
+    {KEY_RIGHTCTRL, 0x11, 0x1D, true},        // right Ctrl -> Ctrl
+    {KEY_LEFTALT, 0x12, 0x38, false},         // left Alt -> Alt
+    {KEY_RIGHTALT, 0x12, 0x38, true},         // right Alt -> Alt
+    {KEY_KPENTER, 0x0D, 0x1C, true},          // keypad Enter -> Enter
+    {KEY_CAPSLOCK, 0xF0, 0x3A, false},        // the Japanese layout's eisuu/CapsLock key
+    {KEY_ZENKAKUHANKAKU, 0xF3, 0x29, false},  // hankaku/zenkaku
+    {KEY_KP5, 0x65, 0x4C, false},             // keypad 5 (NumLock assumed on)
 };
 
 std::optional<Entry> FindForward(std::uint8_t vk) {

@@ -1,12 +1,12 @@
 // One table between the stored virtual-key codes and physical keys.
 //
-// The stored codes are those of a Japanese 106/109-key keyboard on the platform the
-// settings were made for (0xBA ":", 0xBB ";", 0xC0 "@", 0xDE "^", 0xDC "|", 0xE2 "\",
-// 0x1C henkan, 0x1D muhenkan, 0xF0 eisuu/CapsLock, 0xF2 hiragana, 0xF3 hankaku).
-// A physical key is named by its Linux input code (linux/input-event-codes.h); under X the
-// key code is that code + 8. The table serves the output backends (virtual key -> key)
-// and the key capture (key -> virtual key and the keystroke's scan code), so a captured
-// key replays as the same key.
+// Favourites store Windows virtual-key codes as a Japanese 106/109-key keyboard produces
+// them (0xBA ":", 0xBB ";", 0xC0 "@", 0xDE "^", 0xDC "|", 0xE2 "\", 0x1C henkan,
+// 0x1D muhenkan, 0xF0 eisuu/CapsLock, 0xF2 hiragana, 0xF3 hankaku), so a set of favourites
+// presses the same keys on either system. A physical key is named by its Linux input code
+// (KEY_* of linux/input-event-codes.h); under X the key code is that code + 8. The table
+// serves the output backends (virtual key -> key) and the key capture (key -> virtual key
+// and the keystroke's scan code), so a captured key replays as the same key.
 #pragma once
 
 #include <cstdint>
@@ -34,8 +34,9 @@ struct VirtualKey {
 std::optional<PhysicalKey> FromVirtualKey(std::uint8_t vk);
 
 // The virtual-key code, scan code and extended flag that typing this key records.
-// Both Shift keys give 0x10, both Ctrl keys 0x11, both Alt keys 0x12, as the original's
-// keyboard hook reported them; the keypad digits give 0x60..0x69.
+// Both Shift keys give 0x10, both Ctrl keys 0x11, both Alt keys 0x12, as a window's key
+// messages report them on Windows, so a capture stores the same code on both systems;
+// the keypad digits give 0x60..0x69.
 std::optional<VirtualKey> FromLinuxCode(int linuxCode);
 
 // Every Linux code that FromVirtualKey can return, ascending, without repeats
