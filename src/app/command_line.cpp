@@ -3,6 +3,7 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QFile>
+#include <algorithm>
 
 #include "build_info.h"
 
@@ -28,6 +29,84 @@ CommandLine Fail(std::string error) {
   return result;
 }
 
+// Every option, with the description --help prints: the parser and the help read the same
+// objects, so the two cannot disagree.
+struct Options {
+  QCommandLineOption settingsDir{
+      QStringLiteral("settings-dir"),
+      QStringLiteral("keep Quillaro.ini and ButtonSetting/ in DIR (default: "
+                     "$XDG_CONFIG_HOME/Quillaro or ~/.config/Quillaro)"),
+      QStringLiteral("DIR")};
+  QCommandLineOption output{
+      QStringLiteral("output"),
+      QStringLiteral("where the input goes: auto (default), x11, trace, uinput"),
+      QStringLiteral("KIND")};
+  QCommandLineOption headless{
+      QStringLiteral("headless"),
+      QStringLiteral("run the engine without tray or windows until SIGINT/SIGTERM")};
+  QCommandLineOption quit{QStringLiteral("quit"),
+                          QStringLiteral("ask the running copy to end, as its menu's exit does")};
+  QCommandLineOption simulate{QStringLiteral("simulate"),
+                              QStringLiteral("run a recorded controller on virtual time and "
+                                             "print the output calls"),
+                              QStringLiteral("REPLAY")};
+  QCommandLineOption screen{QStringLiteral("screen"),
+                            QStringLiteral("with --simulate: the screen size (default 1024x768)"),
+                            QStringLiteral("WxH")};
+  QCommandLineOption cursor{
+      QStringLiteral("cursor"),
+      QStringLiteral("with --simulate: where the cursor starts (default: the screen's centre)"),
+      QStringLiteral("X,Y")};
+  QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
+                          QStringLiteral("show this help and exit")};
+  QCommandLineOption version{QStringLiteral("version"),
+                             QStringLiteral("show the version and exit")};
+
+  // In the order --help lists them.
+  QList<QCommandLineOption> All() const {
+    return {settingsDir, output, headless, quit, simulate, screen, cursor, help, version};
+  }
+};
+
+// "-h, --help", "--settings-dir DIR": how an option is written on the command line.
+QString Synopsis(const QCommandLineOption& option) {
+  QStringList names;
+  for (const QString& name : option.names()) {
+    names << (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+  }
+  QString text = names.join(QStringLiteral(", "));
+  if (!option.valueName().isEmpty()) text += u' ' + option.valueName();
+  return text;
+}
+
+// The options as a two-column list: each synopsis, then its description filled to lines
+// of at most kHelpWidth characters where the words allow it.
+QString OptionList(const QList<QCommandLineOption>& options) {
+  constexpr qsizetype kHelpWidth = 79;
+  qsizetype synopsisWidth = 0;
+  for (const QCommandLineOption& option : options) {
+    synopsisWidth = std::max(synopsisWidth, Synopsis(option).size());
+  }
+  const qsizetype column = 2 + synopsisWidth + 2;
+  QString text;
+  for (const QCommandLineOption& option : options) {
+    QString line = QStringLiteral("  ") + Synopsis(option).leftJustified(synopsisWidth + 2);
+    bool lineHasWord = false;
+    for (const QString& word : option.description().split(u' ', Qt::SkipEmptyParts)) {
+      if (lineHasWord && line.size() + 1 + word.size() > kHelpWidth) {
+        text += line + u'\n';
+        line = QString(column, u' ');
+        lineHasWord = false;
+      }
+      if (lineHasWord) line += u' ';
+      line += word;
+      lineHasWord = true;
+    }
+    text += line + u'\n';
+  }
+  return text;
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& argv) {
@@ -37,25 +116,22 @@ CommandLine ParseCommandLine(const std::vector<std::string>& argv) {
   }
   QCommandLineParser parser;
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-  const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QString());
-  const QCommandLineOption version(QStringLiteral("version"), QString());
-  const QCommandLineOption settingsDir(QStringLiteral("settings-dir"), QString(),
-                                       QStringLiteral("DIR"));
-  const QCommandLineOption output(QStringLiteral("output"), QString(), QStringLiteral("KIND"));
-  const QCommandLineOption simulate(QStringLiteral("simulate"), QString(),
-                                    QStringLiteral("REPLAY"));
-  const QCommandLineOption screen(QStringLiteral("screen"), QString(), QStringLiteral("WxH"));
-  const QCommandLineOption cursor(QStringLiteral("cursor"), QString(), QStringLiteral("X,Y"));
-  const QCommandLineOption headless(QStringLiteral("headless"), QString());
-  const QCommandLineOption quit(QStringLiteral("quit"), QString());
-  parser.addOptions({help, version, settingsDir, output, simulate, screen, cursor, headless, quit});
+  const Options options;
+  const QCommandLineOption& settingsDir = options.settingsDir;
+  const QCommandLineOption& output = options.output;
+  const QCommandLineOption& headless = options.headless;
+  const QCommandLineOption& quit = options.quit;
+  const QCommandLineOption& simulate = options.simulate;
+  const QCommandLineOption& screen = options.screen;
+  const QCommandLineOption& cursor = options.cursor;
+  parser.addOptions(options.All());
 
   if (!parser.parse(arguments)) return Fail(Local(parser.errorText()));
   if (!parser.positionalArguments().isEmpty()) {
     return Fail("unexpected argument '" + Local(parser.positionalArguments().first()) + "'");
   }
-  if (parser.isSet(help)) return Only(RunMode::kHelp);
-  if (parser.isSet(version)) return Only(RunMode::kVersion);
+  if (parser.isSet(options.help)) return Only(RunMode::kHelp);
+  if (parser.isSet(options.version)) return Only(RunMode::kVersion);
   if (parser.isSet(quit)) {
     for (const QCommandLineOption* other :
          {&settingsDir, &output, &simulate, &screen, &cursor, &headless}) {
@@ -119,22 +195,22 @@ std::string HelpText() {
          "Lets a game controller drive the mouse and the keyboard. Without options the\n"
          "program starts in the notification area; started again, it opens the settings\n"
          "window of the running copy.\n"
+         "\n" +
+         OptionList(Options().All()).toStdString() +
          "\n"
-         "  --settings-dir DIR  keep Quillaro.ini and ButtonSetting/ in DIR\n"
-         "                      (default: $XDG_CONFIG_HOME/Quillaro or ~/.config/Quillaro)\n"
-         "  --output KIND       where the input goes: auto (default), x11, trace or uinput\n"
-         "  --headless          run the engine without tray or windows until SIGINT/SIGTERM\n"
-         "  --quit              ask the running copy to end, as its menu's exit does\n"
-         "  --simulate REPLAY   run a recorded controller on virtual time and print the\n"
-         "                      output calls\n"
-         "    --screen WxH      screen size for the simulation (default 1024x768)\n"
-         "    --cursor X,Y      cursor start for the simulation (default: screen centre)\n"
-         "  -h, --help          show this help and exit\n"
-         "  --version           show the version and exit\n"
-         "\n"
-         "Exit status: 0 on success; 1 after a fatal controller error, when --quit finds no\n"
-         "running copy, or when a running copy does not answer; 2 on a bad command line, an\n"
-         "unusable settings folder or an output that cannot start.\n";
+         "Exit status: 0 on success; 1 after a fatal controller error, when --quit finds\n"
+         "no running copy, or when a running copy does not answer; 2 on a bad command\n"
+         "line, an unusable settings folder or an output that cannot start.\n";
+}
+
+std::vector<std::string> CommandLineOptionNames() {
+  std::vector<std::string> names;
+  for (const QCommandLineOption& option : Options().All()) {
+    for (const QString& name : option.names()) {
+      names.push_back((name.size() == 1 ? "-" : "--") + name.toStdString());
+    }
+  }
+  return names;
 }
 
 std::string VersionText() {

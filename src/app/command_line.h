@@ -35,7 +35,10 @@ struct CommandLine {
 // byte, whatever their encoding.
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
+// The usage, every option with its description, and the exit statuses.
 std::string HelpText();
+// Every name the parser takes, as written on the command line ("-h", "--help", ...).
+std::vector<std::string> CommandLineOptionNames();
 std::string VersionText();  // "Quillaro Version " and the project's version
 
 }  // namespace quillaro

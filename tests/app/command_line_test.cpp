@@ -1,8 +1,11 @@
 // The program's command line and its settings folder.
+#include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "app/command_line.h"
 #include "app/settings_dir.h"
@@ -34,6 +37,7 @@ class CommandLineTest : public QObject {
   void badCommandLines_data();
   void badCommandLines();
   void settingsFolder();
+  void helpAndManPageAgree();
 };
 
 void CommandLineTest::modes_data() {
@@ -166,6 +170,46 @@ void CommandLineTest::settingsFolder() {
   QVERIFY(error.find(file.string()) != std::string::npos);
   QVERIFY(!PrepareSettingsDir(file / "below", error));
   QVERIFY(error.find("below") != std::string::npos);
+}
+
+// The help is generated from the parser's options; the man page is written by hand, so it
+// must list exactly the options the parser takes, each as an item of its OPTIONS section.
+void CommandLineTest::helpAndManPageAgree() {
+  const std::vector<std::string> names = CommandLineOptionNames();
+  const std::set<std::string> parserNames(names.begin(), names.end());
+  QCOMPARE(parserNames.size(), names.size());
+  for (const char* name : {"-h", "--help", "--settings-dir", "--quit"}) {
+    QVERIFY2(parserNames.contains(name), name);
+  }
+
+  QFile manPage(QStringLiteral(QUILLARO_MAN_PAGE_SOURCE));
+  QVERIFY2(manPage.open(QIODevice::ReadOnly | QIODevice::Text), QUILLARO_MAN_PAGE_SOURCE);
+  const QStringList lines = QString::fromUtf8(manPage.readAll()).split(u'\n');
+  std::set<std::string> manNames;
+  const QRegularExpression optionName(QStringLiteral("(?<![\\w-])--?[a-z][a-z-]*"));
+  bool inOptions = false;
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    if (lines[i].startsWith(QStringLiteral(".SH"))) inOptions = lines[i] == ".SH OPTIONS";
+    if (!inOptions || lines[i] != ".TP" || i + 1 == lines.size()) continue;
+    QString tag = lines[i + 1];
+    tag.replace(QStringLiteral("\\-"), QStringLiteral("-"));
+    for (const QRegularExpressionMatch& match : optionName.globalMatch(tag)) {
+      manNames.insert(match.captured().toStdString());
+    }
+  }
+  std::string differences;
+  for (const std::string& name : parserNames) {
+    if (!manNames.contains(name)) differences += " not in the man page: " + name;
+  }
+  for (const std::string& name : manNames) {
+    if (!parserNames.contains(name)) differences += " not in the parser: " + name;
+  }
+  QVERIFY2(differences.empty(), differences.c_str());
+
+  // Every line of the help fits a terminal of 80 columns.
+  for (const QString& line : QString::fromStdString(HelpText()).split(u'\n')) {
+    QVERIFY2(line.size() < 80, qPrintable(line));
+  }
 }
 
 QTEST_GUILESS_MAIN(CommandLineTest)
