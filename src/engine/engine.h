@@ -55,13 +55,14 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // g_nScreenWidth / g_nScreenHeight, taken once before the engine starts.
+  // The screen size in pixels (g_nScreenWidth, g_nScreenHeight of the output actions and
+  // the stick), taken once before the engine starts.
   void SetScreenSize(std::int32_t width, std::int32_t height);
 
   // Engine start: prepares the controller backend, then chooses the timer resolution. On
   // failure reports the fatal error to the host and returns false; no tick may run then.
   bool Start();
-  // One tick (EngineTick). `timerId` is compared with the running timer's identifier;
+  // One tick. `timerId` is compared with the running timer's identifier;
   // a stale identifier only records the time. `skipped` counts the ticks of the 20 ms
   // period left out just before this one because WhatNext allowed it: they are accounted
   // as the ticks that they would have been, which change nothing but the time of the last
@@ -97,7 +98,7 @@ class Engine {
 
   // The state of the last successful read (g_JoyState), copied whole under a lock.
   DIJOYSTATE2 LatestState() const;
-  // Whether a controller is open (g_pDevice not null).
+  // Whether a controller is open.
   bool HasController() const;
   // Changes every time a controller is opened; 0 while none is open. Lets a page notice
   // that the controller object changed.

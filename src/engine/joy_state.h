@@ -9,8 +9,9 @@ namespace quillaro {
 inline constexpr int kJoyButtonCount = 128;
 inline constexpr std::uint32_t kPovCentred = 0xFFFFFFFFu;  // a centred hat; shown as -1
 
-// One read of the controller, laid out like the joystick state the settings were made
-// for: every axis ranged -1000..1000 with 0 in the centre (negative is left and up),
+// One read of the controller, laid out like DirectInput's joystick state, whose name it
+// keeps: the Windows backend reads it as DirectInput fills it, the other backends convert
+// to it. Every axis ranged -1000..1000 with 0 in the centre (negative is left and up),
 // hats in hundredths of a degree clockwise from up, buttons pressed when bit 7 is set.
 struct DIJOYSTATE2 {
   std::int32_t lX = 0;

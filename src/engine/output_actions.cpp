@@ -14,7 +14,8 @@ constexpr std::uint8_t kScanMenu = 0x38;
 constexpr std::uint8_t kVkEscape = 0x1B;
 constexpr std::uint8_t kScanEscape = 0x01;
 
-// One wheel notch of the original is 120; three lines are 60.
+// Wheel distances are in Windows' wheel units (120 to a notch); a scroll of three lines
+// is 60.
 constexpr std::int32_t kWheelPerLine = 20;
 
 std::int32_t NormalisedCoordinate(std::int32_t pixel, std::int32_t extent) {

@@ -1,6 +1,6 @@
-// The synthesized input and window commands the engine produces, one call per platform
-// call of the original design, in the order the engine makes them. A sink turns them into
-// real input (X11, uinput) or into text (the simulation trace).
+// The synthesized input and window commands the engine produces, one call per input event
+// or window request, in the order the engine makes them. A sink turns them into real
+// input (X11, uinput, Windows' input synthesis) or into text (the simulation trace).
 #pragma once
 
 #include <cstdint>
@@ -43,8 +43,8 @@ class OutputSink {
   virtual CursorPos GetCursorPos() = 0;
   // Moves the cursor; positions outside the screen are clamped by the sink.
   virtual void SetCursorPos(std::int32_t x, std::int32_t y, CursorMoveKind kind) = 0;
-  // The wheel for the window under the cursor at (x, y): signed distance in 1/120 notch
-  // units of the original (+ away from the user, i.e. up).
+  // The wheel for the window under the cursor at (x, y): a signed distance in Windows'
+  // wheel units, 120 to a notch (WHEEL_DELTA); + is away from the user, i.e. up.
   virtual void Wheel(std::int32_t distance, std::int32_t x, std::int32_t y) = 0;
   // A page scroll for the window under the cursor at (x, y).
   virtual void VScroll(bool pageDown, std::int32_t x, std::int32_t y) = 0;

@@ -6,9 +6,9 @@ The table comes from Python's built-in 'cp932' codec, so the C++ core needs no
 conversion library.
 
 Layout (see cp932_table.h):
-  kCp932Single[256]  code point of each single byte, 0 for lead bytes and unmapped bytes
-                     (byte 0x00 maps to 0 as well; the decoder handles it before the table)
-  kCp932Double[60][188]  code point of each lead/trail pair, 0 when unmapped
+  kSingle[256]  code point of each single byte, 0 for lead bytes and unmapped bytes
+                (byte 0x00 maps to 0 as well; the decoder handles it before the table)
+  kDouble[60 * 188]  code point of each lead/trail pair, 0 when unmapped
 """
 
 import pathlib

@@ -1,16 +1,17 @@
-// An INI file held in memory, with the private-profile semantics the settings files were
-// written with: "[section]" lines and "key=value" lines; section and key names compared
-// without regard to ASCII case; white space around names and values trimmed; the first of
-// duplicate keys wins; lines starting with ';' are comments; a missing section or key
-// reads as the caller's default. Writing a key replaces its value in place (or appends the
-// key to its section, or the section to the file) and keeps every other line as it was.
+// An INI file held in memory, read and written by the rules of Windows' profile functions
+// (GetPrivateProfileString and its kin), whose names this class keeps: "[section]" lines
+// and "key=value" lines; section and key names compared without regard to ASCII case;
+// white space around names and values trimmed; the first of duplicate keys wins; lines
+// starting with ';' are comments; a missing section or key reads as the caller's default.
+// Writing a key replaces its value in place (or appends the key to its section, or the
+// section to the file) and keeps every other line as it was.
 //
 // Integers are decimal with a leading minus for negatives. A value that is not a decimal
 // integer (an optional sign and digits only), or lies outside the 32-bit range, reads as
 // the caller's default.
 //
 // Values: a value enclosed in a matching pair of quotes (" or ') reads without them, as
-// the original platform's reader does; a value written with white space at either end (or
+// Windows' profile reader takes it; a value written with white space at either end (or
 // one that would itself read as quoted) is written in double quotes, so it reads back
 // exactly. A text value that is not valid UTF-8 is read as Shift-JIS and converted.
 // Writes that the format cannot hold are ignored: a value containing a line break or NUL,

@@ -1,6 +1,5 @@
 // The settings the engine reads on every tick while the user interface edits them:
-// the current favourite's 32 button records (g_PadButtons), its name (g_strFavourite)
-// and the stick options (g_StickOption).
+// the current favourite's 32 button records, its name and the stick options.
 //
 // Every read and write takes a whole record under one small lock, so no reader ever
 // sees a record half written. The engine takes one Snapshot per tick, so a tick works on
@@ -28,17 +27,18 @@ class SettingsStore {
   SettingsStore(const SettingsStore&) = delete;
   SettingsStore& operator=(const SettingsStore&) = delete;
 
-  // g_PadButtons. Indices outside 0..31 read a default record and write nothing.
+  // The current favourite's buttons. Indices outside 0..31 read a default record and
+  // write nothing.
   CPadButton PadButton(int index) const;
   void SetPadButton(int index, const CPadButton& button);
   PadButtonArray PadButtons() const;
   void SetPadButtons(const PadButtonArray& buttons);
 
-  // g_strFavourite: the current favourite's name (UTF-8).
+  // The current favourite's name (UTF-8).
   std::string Favourite() const;
   void SetFavourite(const std::string& name);
 
-  // g_StickOption.
+  // The stick options.
   CStickOption StickOption() const;
   void SetStickOption(const CStickOption& option);
 

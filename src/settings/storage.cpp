@@ -312,7 +312,7 @@ void Storage::DeleteFavouriteFile(const std::string& name) {
   const std::optional<fs::path> path = FavouriteFile(name);
   if (!path) return;
   std::error_code ec;
-  // Like the platform's file deletion, this never removes a folder.
+  // Only a file is deleted: a folder that happens to carry the favourite's name stays.
   if (fs::is_directory(fs::symlink_status(*path, ec))) return;
   fs::remove(*path, ec);
 }

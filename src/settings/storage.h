@@ -64,7 +64,7 @@ class Storage {
   static bool FavouriteNameFits(std::string_view name);
 
   // Global settings file.
-  void SerializeStickOption(bool bSave);  // CStickOption::Serialize on g_StickOption
+  void SerializeStickOption(bool bSave);  // the store's stick options, CStickOption::Serialize
   int SerializeAppVersion(bool bSave);    // App/iSaveVersion
   int LoadLastActivePage() const;         // PropsheetMain/iLastActivePage, default 0
   void SaveLastActivePage(int page);
@@ -86,12 +86,12 @@ class Storage {
   void DeleteFavouriteFile(const std::string& name);
   // Whether the favourite's file exists (the name dialog's and the copy/rename test).
   bool FavouriteExists(const std::string& name) const;
-  // The base names of the favourite files in listing order (CFileNameIterator's walk):
-  // every entry of the folder but "." and ".." whose extension is "ini" in any case,
-  // sub-folders included, ascending by file name compared like _stricmp, extension
-  // included. Names that are not UTF-8 are listed decoded from Shift-JIS; an entry whose
-  // base name is unsafe (such as ".ini", or one with a backslash) is left out, since no
-  // favourite of that name could be opened.
+  // The base names of the favourite files in listing order (the tray menu's order, in
+  // which its commands count positions): every entry of the folder but "." and ".."
+  // whose extension is "ini" in any case, sub-folders included, ascending by the whole
+  // file name (extension included) as CompareNoCase orders it. Names that are not UTF-8
+  // are listed decoded from Shift-JIS; an entry whose base name is unsafe (such as ".ini",
+  // or one with a backslash) is left out, since no favourite of that name could be opened.
   std::vector<std::string> ListFavourites() const;
 
   SettingsStore& Settings() { return settings_; }

@@ -1,4 +1,4 @@
-// Text on this platform is UTF-8. Settings copied from a Japanese Windows machine hold
+// Text in the program is UTF-8. Settings files written on a Japanese Windows system hold
 // names in code page 932 (Shift-JIS); those are recognised by not being valid UTF-8.
 #pragma once
 
@@ -20,7 +20,10 @@ std::string DecodeCp932(std::string_view text);
 // The text itself when it is valid UTF-8, else its code page 932 decoding.
 std::string ToUtf8(std::string_view text);
 
-// Compares like _stricmp: byte by byte after lowering ASCII A-Z, no locale.
+// Orders two texts byte by byte (bytes unsigned) after lowering ASCII A-Z, with no locale,
+// so the order is the same on every system and for text that is not UTF-8; a text sorts
+// before the longer texts it begins. Negative, 0 or positive as `a` sorts before, with or
+// after `b`.
 int CompareNoCase(std::string_view a, std::string_view b);
 bool EqualsNoCase(std::string_view a, std::string_view b);
 

@@ -150,7 +150,7 @@ TEST_F(StickTest, AnalogAbsoluteMapsTheCalibratedRange) {
       {0, 0, {"cursor 512 384"}},
       {0, 0, {}},  // unchanged: not set again
       {-900, -900, {"cursor 0 0"}},
-      {900, 900, {"cursor 1023 767"}},  // (1024, 768), clamped by the platform
+      {900, 900, {"cursor 1023 767"}},  // (1024, 768), clamped by the sink
       {-1000, 0, {"cursor 0 384"}},     // (-56, 384)
   };
   for (const Case& c : cases) {
