@@ -2,6 +2,8 @@
 
 #include <QMessageBox>
 
+#include "ui/modal_runs.h"
+
 namespace quillaro {
 
 QString FatalErrorBoxText(FatalError error) {
@@ -16,7 +18,7 @@ void ShowFatalErrorBox(FatalError error) {
                   QString::fromUtf8(kFatalErrorCaption.data(),
                                     static_cast<qsizetype>(kFatalErrorCaption.size())),
                   FatalErrorBoxText(error), QMessageBox::Ok);
-  box.exec();
+  ExecModal(box);
 }
 
 }  // namespace quillaro

@@ -1,9 +1,12 @@
 #include "app/main_frame.h"
 
 #include <QAction>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
+#include <QSessionManager>
 #include <iostream>
 
 #include "app/app_icons.h"
@@ -11,11 +14,20 @@
 #include "app/shutdown/exit_status.h"
 #include "app/tray_menu.h"
 #include "engine/engine_thread.h"
+#include "ui/modal_runs.h"
+#include "ui/prop_button.h"
 #include "ui/propsheet_main.h"
 
 namespace quillaro {
 
 namespace {
+
+// Shown once per run when the sheet is closed and nothing else on the screen says that
+// the program still runs.
+constexpr const char* kNoTrayNoticeText =
+    "Quillaro は動作を続けています。\n"
+    "もう一度起動すると、設定画面が開きます。\n"
+    "終了するには「quillaro --quit」を実行してください。";
 
 class ThreadRunner final : public EngineRunner {
  public:
@@ -65,24 +77,27 @@ CMainFrame::CMainFrame(const std::filesystem::path& settingsDir, EngineParts par
 }
 
 CMainFrame::~CMainFrame() {
-  if (!exiting_) {
-    const QSignalBlocker quiet(this);
-    Exit(0);
-  }
+  const QSignalBlocker quiet(this);
+  if (!exiting_) Exit(0);
+  // Modal runs still being ended when the frame goes (its event loop ended first).
+  if (!finished_) Finish(0);
   for (const QPointer<CPropsheetMain>& sheet : closedSheets_) delete sheet.data();
 }
 
 void CMainFrame::Create() {
   if (created_ || exiting_) return;
   created_ = true;
+  if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+    app->installEventFilter(this);
+    connect(app, &QGuiApplication::commitDataRequest, this, &CMainFrame::OnCommitData,
+            Qt::DirectConnection);
+  }
   engineStarted_ = runner_->Start();
   // A failed start has queued its fatal box, which ends the program; nothing is added.
   if (!engineStarted_) return;
   CreateTrayIcon();
 
-  const bool trayAvailable =
-      hooks_.trayAvailable ? hooks_.trayAvailable() : QSystemTrayIcon::isSystemTrayAvailable();
-  if (!trayAvailable) {
+  if (!TrayAvailable()) {
     std::ostream& out = hooks_.notices != nullptr ? *hooks_.notices : std::cerr;
     out << "quillaro: no notification area (system tray) was found; showing the settings "
            "window instead. Start quillaro again to reopen it.\n";
@@ -95,9 +110,35 @@ void CMainFrame::Exit(int status) {
   exiting_ = true;
   runner_->Stop();
   RemoveTrayIcon();
+  // The sheet cannot go while a dialog of it runs its loop; the modal windows end first,
+  // innermost first, each as its Cancel.
+  ModalRuns::EndAll(this, [this, status] { Finish(status); });
+}
+
+void CMainFrame::Finish(int status) {
+  if (finished_) return;
+  finished_ = true;
+  delete noTrayNotice_.data();
   CloseSettingSheet();
   storage_.SerializeAppVersion(true);
   emit finished(status);
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == QCoreApplication::instance() && event->type() == QEvent::Quit) {
+    // Left to the application, a quit would end the event loops under the open dialogs
+    // and close the windows in no order of ours.
+    Exit(FatalReported() ? kExitFailure : kExitOk);
+    return true;
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+void CMainFrame::OnCommitData(QSessionManager& manager) {
+  manager.setRestartHint(QSessionManager::RestartNever);
+  if (exiting_) return;
+  if (g_pSettingSheet != nullptr) g_pSettingSheet->StoreActivePage();
+  storage_.SerializeAppVersion(true);
 }
 
 void CMainFrame::CreateTrayIcon() {
@@ -148,7 +189,7 @@ void CMainFrame::OnCommand(int command) {
   if (command == ID_SHOWSETTINGDIALOG) {
     OnShowSettingDialog();
   } else if (command == ID_APP_EXIT) {
-    Exit(0);
+    Exit(FatalReported() ? kExitFailure : kExitOk);
   } else {
     OnChooseButtonSetting(command);
   }
@@ -157,9 +198,20 @@ void CMainFrame::OnCommand(int command) {
 void CMainFrame::OnShowSettingDialog() {
   if (exiting_) return;
   if (g_pSettingSheet != nullptr) {
+    // Also out of the minimised state: whoever asks wants to see it.
+    g_pSettingSheet->setWindowState(g_pSettingSheet->windowState() & ~Qt::WindowMinimized);
     g_pSettingSheet->raise();
     g_pSettingSheet->show();
     g_pSettingSheet->activateWindow();
+    // The dialog the sheet waits for comes on top of it.
+    if (ModalRuns::FirstAskedBy(*g_pSettingSheet) >= 0) {
+      if (QDialog* innermost = ModalRuns::Innermost()) {
+        innermost->setWindowState(innermost->windowState() & ~Qt::WindowMinimized);
+        innermost->raise();
+        innermost->show();
+        innermost->activateWindow();
+      }
+    }
     return;
   }
   auto* sheet = new CPropsheetMain(*uiContext_, 0);
@@ -174,18 +226,52 @@ void CMainFrame::OnSheetClosed(CPropsheetMain* sheet) {
   if (sheet != g_pSettingSheet) return;
   g_pSettingSheet = nullptr;
   closedSheets_.emplace_back(sheet);
+  // Closed by the user, so never from inside a dialog of its own (they block it).
   sheet->deleteLater();
+  if (!exiting_ && !noTrayNoticeShown_ && !TrayAvailable()) ShowNoTrayNotice();
 }
 
 void CMainFrame::CloseSettingSheet() {
-  if (g_pSettingSheet == nullptr) return;
-  g_pSettingSheet->close();
+  const QPointer<CPropsheetMain> sheet = g_pSettingSheet;
+  if (sheet == nullptr) return;
+  sheet->close();
   // A sheet that refused to close is ended all the same: the program is going away.
-  delete g_pSettingSheet;
+  delete sheet.data();
   g_pSettingSheet = nullptr;
 }
 
+bool CMainFrame::TrayAvailable() const {
+  return hooks_.trayAvailable ? hooks_.trayAvailable() : QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+void CMainFrame::ShowNoTrayNotice() {
+  noTrayNoticeShown_ = true;
+  // Not modal: nothing waits for it, and the program may end while it is shown.
+  auto* box = new QMessageBox(QMessageBox::Information, QString::fromUtf8(kApplicationTitle),
+                              QString::fromUtf8(kNoTrayNoticeText), QMessageBox::NoButton);
+  box->setEscapeButton(box->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole));
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setTextFormat(Qt::PlainText);
+  noTrayNotice_ = box;
+  box->show();
+  box->raise();
+  box->activateWindow();
+}
+
 void CMainFrame::OnChooseButtonSetting(int command) {
+  if (g_pSettingSheet != nullptr) {
+    const int depth = ModalRuns::FirstAskedBy(*g_pSettingSheet->ButtonPage());
+    if (depth >= 0) {
+      ModalRuns::EndFrom(depth, this, [this, command] {
+        if (!exiting_) ChooseButtonSetting(command);
+      });
+      return;
+    }
+  }
+  ChooseButtonSetting(command);
+}
+
+void CMainFrame::ChooseButtonSetting(int command) {
   Favourites favourites(storage_);
   if (TrayMenuModel(favourites).Choose(command) && g_pSettingSheet != nullptr) {
     g_pSettingSheet->RefreshButtonPage();

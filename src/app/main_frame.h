@@ -4,9 +4,10 @@
 // Construction loads everything the engine reads, before the engine exists to read it:
 // the screen size (taken once, never refreshed), the version marker, the last favourite
 // and the stick options. Create() then starts the engine and adds the tray icon. Exit()
-// is the one shutdown path (the tray's exit item, SIGINT/SIGTERM, a fatal engine error):
-// engine stopped with every held output released, tray icon removed, an open sheet closed
-// (it stores its page), version marker written.
+// is the one shutdown path (the tray's exit item, the stop signals, --quit, a fatal engine
+// error, the end of the desktop session): engine stopped with every held output released,
+// tray icon removed, the open dialogs and message boxes ended as their Cancel (innermost
+// first), an open sheet closed (it stores its page), version marker written.
 //
 // Everything runs on the user-interface thread except the EngineHost calls, which come
 // from the engine's thread and are queued here without waiting.
@@ -16,6 +17,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QSystemTrayIcon>
+#include <QWidget>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -34,6 +36,7 @@
 #include "ui/ui_context.h"
 
 class QMenu;
+class QSessionManager;
 
 namespace quillaro {
 
@@ -89,9 +92,12 @@ class CMainFrame final : public QObject, public EngineHost {
 
   // The frame's creation: the engine starts, then the tray icon is added showing the
   // controller's presence. Without a notification area the settings sheet opens instead
-  // so that the user is not locked out.
+  // so that the user is not locked out. From here on the end of the desktop session ends
+  // the program (see OnCommitData).
   void Create();
-  // The shutdown path; emits finished(status) once. Later calls do nothing.
+  // The shutdown path; emits finished(status) once. Later calls do nothing. With modal
+  // windows open, the sheet is closed and finished() emitted once they have all returned,
+  // from the event loop outside them.
   void Exit(int status = 0);
   bool Exiting() const { return exiting_; }
   // Whether a fatal engine error has been reported: its status (1) is then the program's,
@@ -101,10 +107,18 @@ class CMainFrame final : public QObject, public EngineHost {
   // ID_SHOWSETTINGDIALOG: opens the settings sheet, or raises the open one.
   void OnShowSettingDialog();
   // ID_CHOOSE_BUTTONSETTING_1..10: makes the favourite at that position of a fresh
-  // listing current. A position the listing no longer has is ignored.
+  // listing current. A position the listing no longer has is ignored. A dialog or message
+  // box that the button page has open works on the favourite being replaced: it is ended
+  // first, as its Cancel, and the favourite changes once it has returned.
   void OnChooseButtonSetting(int command);
   // A command of the tray menu.
   void OnCommand(int command);
+
+  // The session manager asks the program to save its state (Qt's commit data, at the end
+  // of the session): the sheet's page and the version marker are written, and the session
+  // is told not to restart the program (its autostart entry starts it). The session's end
+  // itself (the quit that follows) takes the shutdown path.
+  void OnCommitData(QSessionManager& manager);
 
   // EngineHost, called on the engine's thread.
   void UpdateTrayIcon(bool connected) override;
@@ -114,6 +128,9 @@ class CMainFrame final : public QObject, public EngineHost {
   QSystemTrayIcon* TrayIcon() const { return tray_.get(); }
   QMenu* TrayMenu() const { return trayMenu_.get(); }
   CPropsheetMain* SettingSheet() const { return g_pSettingSheet; }
+  // The message shown once per run when the sheet is closed and no notification area
+  // exists; null while it is not shown.
+  QWidget* NoTrayNotice() const { return noTrayNotice_; }
   std::int32_t ScreenWidth() const { return g_nScreenWidth; }
   std::int32_t ScreenHeight() const { return g_nScreenHeight; }
   SettingsStore& Settings() { return settings_; }
@@ -124,7 +141,16 @@ class CMainFrame final : public QObject, public EngineHost {
   // The shutdown path has run; the program ends with `status`.
   void finished(int status);
 
+ protected:
+  // The application's quit request (the session's end) takes the shutdown path.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
+  // The part of the shutdown path that waits for the modal windows to return.
+  void Finish(int status);
+  void ChooseButtonSetting(int command);
+  bool TrayAvailable() const;
+  void ShowNoTrayNotice();
   void CreateTrayIcon();
   void RemoveTrayIcon();
   void OnUpdateTaskTrayIcon(bool connected);
@@ -153,10 +179,13 @@ class CMainFrame final : public QObject, public EngineHost {
   // Closed sheets waiting for their deferred deletion; deleted with the frame if the
   // event loop ended first.
   std::vector<QPointer<CPropsheetMain>> closedSheets_;
+  QPointer<QWidget> noTrayNotice_;
+  bool noTrayNoticeShown_ = false;
 
   bool created_ = false;
   bool engineStarted_ = false;
   bool exiting_ = false;
+  bool finished_ = false;
   FatalErrorLatch fatal_;
 };
 

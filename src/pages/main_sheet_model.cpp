@@ -18,6 +18,10 @@ int MainSheetModel::StartPage() {
 }
 
 void MainSheetModel::Ended(int activePage, int /*result*/) {
+  RememberPage(activePage);
+}
+
+void MainSheetModel::RememberPage(int activePage) {
   context_.storage.SaveLastActivePage(activePage);
 }
 

@@ -27,6 +27,8 @@ class MainSheetModel : public SheetModel {
   PageModel& Page(int index) override;
   int StartPage() override;
   void Ended(int activePage, int result) override;
+  // Remembers `activePage` as the page to open on next time (also what Ended does).
+  void RememberPage(int activePage);
 
  private:
   PageContext context_;

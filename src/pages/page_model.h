@@ -185,15 +185,19 @@ class DialogHost {
  public:
   virtual ~DialogHost() = default;
 
-  // Runs `dialog` as a modal dialog owned by the asking window (built from its template,
-  // its events delivered to it) and returns once it has ended: with the result its model
-  // passed to EndDialog, or IDCANCEL when the host ended the run itself (the program is
-  // ending). The host may run its own nested message loop.
+  // Runs `dialog` as a modal dialog owned by the asking window and modal to it alone
+  // (built from its template, its events delivered to it) and returns once it has ended:
+  // with the result its model passed to EndDialog, or IDCANCEL when the host ended the run
+  // itself (the program is ending, or what the dialog works on stopped being current); a
+  // dialog that was shown has had its kDestroy however it ended. The host may run its own
+  // nested message loop; while it is ending runs, a run asked for is not shown (no kInit)
+  // and gives IDCANCEL at once.
   virtual int RunModal(PageModel& dialog) = 0;
   // The same for a modal property sheet with OK and Cancel.
   virtual int RunModalSheet(SheetModel& sheet) = 0;
   // A modal message box owned by the asking window; the answer is IDOK, IDCANCEL, IDYES or
-  // IDNO (closing the box gives its cancel choice, or its only button).
+  // IDNO (closing the box, or the host ending it, gives its cancel choice, or its only
+  // button).
   virtual int Message(const MessageRequest& request) = 0;
   // A kTimer(id) event every `milliseconds` until KillTimer; setting it again restarts it.
   virtual void SetTimer(int id, int milliseconds) = 0;

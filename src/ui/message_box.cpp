@@ -4,6 +4,8 @@
 #include <QPushButton>
 #include <utility>
 
+#include "ui/modal_runs.h"
+
 namespace quillaro {
 namespace {
 
@@ -69,7 +71,8 @@ int ShowMessageBox(QWidget* owner, const QString& text, const QString& caption, 
       break;
   }
   box.setDefaultButton(first);
-  box.exec();
+  // Not shown while the open runs are being ended: no button was clicked, as when closed.
+  ExecModal(box);
   if (second != nullptr && box.clickedButton() == second) return secondResult;
   if (second != nullptr && box.clickedButton() != first) return secondResult;
   return firstResult;

@@ -4,6 +4,7 @@
 #include "ui/dlg_detect_button.h"
 #include "ui/dlg_digital_speed.h"
 #include "ui/dlg_input_name.h"
+#include "ui/modal_runs.h"
 #include "ui/model_binding.h"
 #include "ui/propsheet_setting_button.h"
 
@@ -25,7 +26,7 @@ int RunModalDialog(PageModel& model, QWidget* parent) {
 int RunModalSheetDialog(SheetModel& model, QWidget* parent) {
   if (auto* m = dynamic_cast<ButtonSheetModel*>(&model)) {
     CPropsheetSettingButton sheet(*m, parent);
-    return sheet.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+    return ExecModal(sheet).value_or(QDialog::Rejected) == QDialog::Accepted ? IDOK : IDCANCEL;
   }
   return IDCANCEL;
 }

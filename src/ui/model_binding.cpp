@@ -16,6 +16,7 @@
 #include "ui/dialog_template.h"
 #include "ui/key_capture.h"
 #include "ui/message_box.h"
+#include "ui/modal_runs.h"
 
 namespace quillaro {
 namespace {
@@ -349,7 +350,7 @@ ModelDialog::~ModelDialog() {
 
 int ModelDialog::Run() {
   result_ = IDCANCEL;
-  exec();
+  ExecModal(*this);  // not shown while the open runs are being ended: IDCANCEL
   return result_;
 }
 

@@ -118,7 +118,9 @@ class ModelDialog : public TemplateDialog {
   Model& ModelAs() const {
     return static_cast<Model&>(binding_->Model());
   }
-  // exec(): the model's result, IDCANCEL when the dialog was ended from outside.
+  // Runs the dialog modally to its parent's window (ExecModal): the model's result;
+  // IDCANCEL when it was ended from outside, or not shown because the open modal windows
+  // are being ended.
   int Run();
 
   void accept() override;

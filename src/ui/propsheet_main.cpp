@@ -57,6 +57,10 @@ int CPropsheetMain::ActivePageIndex() const {
   return GetActiveIndex();
 }
 
+void CPropsheetMain::StoreActivePage() {
+  model_.RememberPage(ActivePageIndex());
+}
+
 void CPropsheetMain::closeEvent(QCloseEvent* event) {
   event->accept();
   if (closed_) return;

@@ -2,7 +2,8 @@
 // button, stick and test pages.
 //
 // PUBLIC CONTRACT used by the application's main frame: construct, show, RefreshButtonPage
-// on a favourite chosen from the tray, close() on shutdown. On close the sheet stores its
+// on a favourite chosen from the tray, StoreActivePage when the session saves, close() on
+// shutdown (once no dialog of it runs). On close the sheet stores its
 // active page and emits closed(); the owner then deletes it and clears its pointer.
 #pragma once
 
@@ -35,6 +36,8 @@ class CPropsheetMain : public PropertySheet {
   // shown since the sheet opened; otherwise does nothing (the page fills itself when shown).
   void RefreshButtonPage();
   int ActivePageIndex() const;
+  // Stores the active page as the one to open on next time, as closing does.
+  void StoreActivePage();
 
   CPropButton* ButtonPage() const { return m_pageButton; }
   CPropStick* StickPage() const { return m_pageStick; }

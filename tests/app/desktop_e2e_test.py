@@ -9,7 +9,9 @@ way (SIGPIPE is ignored); `--quit` ends it, and says so when none runs; a stoppe
 copy makes a second start say so and end with status 1 instead of running beside it.
 
 Without one (--no-tray): the program says so once, opens its settings window at start and
-still answers a second start.
+still answers a second start. Closing the window then shows, once per run, a message that
+the program keeps running, how to reopen the window and how to end the program; a second
+start reopens the window, and `--quit` ends the program.
 """
 import argparse
 import os
@@ -301,15 +303,39 @@ def startup_box_ends_on_a_signal(binary, work):
         fail("after the start-up box: status %d, %r" % (process.returncode, err))
 
 
+def close_with_escape(window):
+    subprocess.run(["xdotool", "windowactivate", "--sync", window], capture_output=True)
+    subprocess.run(["xdotool", "key", "--clearmodifiers", "Escape"], capture_output=True)
+
+
 def without_tray(binary, output, work):
     settings = os.path.join(work, "settings")
     program = Program(binary, settings, output, work, "no-tray")
-    wait_until("the settings window opened at start", lambda: settings_window(program.pid))
+    sheet = wait_until("the settings window opened at start",
+                       lambda: settings_window(program.pid))
     second_start(binary, settings, output)
     if not program.alive():
         fail("the program ended after the second start")
     if len(settings_window(program.pid)) != 1:
         fail("expected exactly one settings window")
+
+    # Closing it says, once, that the program still runs (a window of the same title).
+    close_with_escape(sheet[0])
+    notice = wait_until("the message after closing the settings window",
+                        lambda: [w for w in settings_window(program.pid) if w != sheet[0]])
+    screenshot("no_tray_notice.png")
+    close_with_escape(notice[0])
+    wait_until("the message to close", lambda: not settings_window(program.pid))
+    second_start(binary, settings, output)
+    sheet = wait_until("the settings window after a second start",
+                       lambda: settings_window(program.pid))
+    close_with_escape(sheet[0])
+    wait_until("the settings window to close again", lambda: not settings_window(program.pid))
+    time.sleep(0.5)
+    if settings_window(program.pid):
+        fail("the message came a second time")
+    if not program.alive():
+        fail("the program ended when its window was closed")
     result = run_quit(binary)
     if result.returncode != 0:
         fail("--quit: status %d, %r" % (result.returncode, result.stderr))

@@ -1,7 +1,8 @@
 // The main frame over fake backends: what is loaded before the engine starts, the order of
 // start-up and shutdown, the tray icon following the controller, the tray menu's commands,
-// the sheet's lifetime and the fatal errors.
+// the sheet's lifetime, the fatal errors, and every way out with any modal window open.
 #include <QAction>
+#include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -22,7 +23,16 @@
 #include "app/tray_menu.h"
 #include "engine_fakes.h"
 #include "settings/profile.h"
+#include "ui/dlg_analog_absolute.h"
+#include "ui/dlg_analog_relative.h"
+#include "ui/dlg_detect_button.h"
+#include "ui/dlg_digital_speed.h"
+#include "ui/dlg_input_name.h"
+#include "ui/modal_runs.h"
+#include "ui/prop_button.h"
+#include "ui/prop_stick.h"
 #include "ui/propsheet_main.h"
+#include "ui/propsheet_setting_button.h"
 
 using namespace quillaro;
 namespace fs = std::filesystem;
@@ -188,6 +198,72 @@ void Choose(QMenu& menu, int command) {
   QFAIL("no such command in the tray menu");
 }
 
+std::string FileText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+template <class T>
+bool InnermostIs() {
+  auto* window = qobject_cast<T*>(ModalRuns::Innermost());
+  return window != nullptr && window->isVisible();
+}
+
+// One step of a walk through the modal windows: once `ready` holds, `act` runs from the
+// event loop of the innermost window (and may open the next one).
+struct Step {
+  std::function<bool()> ready;
+  std::function<void()> act;
+};
+
+// Runs `steps` from the event loop, each once the one before has brought its window up.
+// A step that is never ready ends every open run, so that no loop is left behind, and
+// leaves `stuck` set to its index.
+void Walk(std::shared_ptr<std::vector<Step>> steps, std::size_t i, int& stuck, int polls = 500) {
+  QTimer::singleShot(1, qApp, [steps, i, &stuck, polls] {
+    if (i >= steps->size()) return;
+    if (!(*steps)[i].ready()) {
+      if (polls > 0) {
+        Walk(steps, i, stuck, polls - 1);
+      } else {
+        stuck = static_cast<int>(i);
+        ModalRuns::EndAll(qApp, [] {});
+      }
+      return;
+    }
+    Walk(steps, i + 1, stuck);  // scheduled first: it fires inside a window the act opens
+    (*steps)[i].act();
+  });
+}
+
+// Rejects every dialog still shown once `ms` have passed, so that a run that never ends
+// fails the test instead of hanging it.
+class Watchdog {
+ public:
+  explicit Watchdog(int ms) {
+    timer_.setInterval(ms);
+    QObject::connect(&timer_, &QTimer::timeout, [] {
+      qWarning("Watchdog: rejecting the dialogs still shown");
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<QDialog*>(w); dialog != nullptr && dialog->isVisible()) {
+          dialog->reject();
+        }
+      }
+    });
+    timer_.start();
+  }
+
+ private:
+  QTimer timer_;
+};
+
+// Clicks control `id` of the innermost modal window built from a template.
+void ClickInnermost(int id) {
+  auto* dialog = qobject_cast<TemplateDialog*>(ModalRuns::Innermost());
+  QVERIFY(dialog != nullptr);
+  QTest::mouseClick(dialog->Control(id), Qt::LeftButton);
+}
+
 }  // namespace
 
 class MainFrameTest : public QObject {
@@ -208,6 +284,12 @@ class MainFrameTest : public QObject {
   void fatalErrorsShowTheirBoxThenShutDown();
   void fatalBoxHasItsCaptionIconAndButton_data();
   void fatalBoxHasItsCaptionIconAndButton();
+  void everyWayOutEndsEveryOpenWindow_data();
+  void everyWayOutEndsEveryOpenWindow();
+  void aFavouriteChosenWhileTheButtonPageAsksEndsItsWindowsFirst_data();
+  void aFavouriteChosenWhileTheButtonPageAsksEndsItsWindowsFirst();
+  void aStickDialogStaysOpenWhenAFavouriteIsChosen();
+  void withoutNotificationAreaClosingTheSheetSaysSoOnce();
 };
 
 void MainFrameTest::constructionLoadsEverythingBeforeTheEngineStarts() {
@@ -579,6 +661,323 @@ void MainFrameTest::fatalBoxHasItsCaptionIconAndButton() {
   QCOMPARE(lines[1], QStringLiteral("アプリケーションを終了します。"));
   QVERIFY(lines[2].isEmpty());
   QVERIFY(!lines[3].isEmpty());
+}
+
+namespace {
+
+// The windows of the settings that a test can open, each from the sheet on `page` (with
+// the stick in `mode`) through the steps that bring it up.
+struct OpenWindow {
+  int page;
+  int mode;
+  std::vector<Step> steps;
+};
+
+OpenWindow WindowsFor(const QString& state, std::function<CMainFrame&()> frame, Fixture& fx) {
+  auto sheet = [frame] { return frame().SettingSheet(); };
+  auto clickButtonPage = [sheet](int id) {
+    return [sheet, id] { QTest::mouseClick(sheet()->ButtonPage()->Control(id), Qt::LeftButton); };
+  };
+  auto clickStickPage = [sheet](int id) {
+    return [sheet, id] { QTest::mouseClick(sheet()->StickPage()->Control(id), Qt::LeftButton); };
+  };
+  const Step detection{[] { return true; }, clickButtonPage(ButtonPageIds::IDC_SETTING)};
+  const Step pressButton0{InnermostIs<CDlgDetectButton>, [&fx] {
+                            fx.Controller().attached = true;
+                            fx.Controller().SetButton0(true);
+                            fx.Tick(2);  // opens, then reads: the dialog sees button 0
+                          }};
+  const Step waitDetection{InnermostIs<CDlgDetectButton>, [] {}};
+  auto clickIn = [](std::function<bool()> ready, int id) {
+    return Step{std::move(ready), [id] { ClickInnermost(id); }};
+  };
+  const int turbo = StickDialogIds::kTurboButton;
+  const int slow = StickDialogIds::kSlowButton;
+
+  if (state == "detection") return {0, 0, {detection, waitDetection}};
+  if (state == "per-button sheet") {
+    return {0, 0, {detection, pressButton0, {InnermostIs<CPropsheetSettingButton>, [] {}}}};
+  }
+  if (state == "name dialog") {
+    return {0,
+            0,
+            {{[] { return true; }, clickButtonPage(ButtonPageIds::IDC_COPY)},
+             {InnermostIs<CDlgInputName>, [] {}}}};
+  }
+  if (state == "name refused") {  // copying under the proposed name: the name is taken
+    return {0,
+            0,
+            {{[] { return true; }, clickButtonPage(ButtonPageIds::IDC_COPY)},
+             clickIn(InnermostIs<CDlgInputName>, IDOK),
+             {InnermostIs<QMessageBox>, [] {}}}};
+  }
+  if (state == "delete confirmation") {
+    return {0,
+            0,
+            {{[] { return true; }, clickButtonPage(ButtonPageIds::IDC_DELETE)},
+             {InnermostIs<QMessageBox>, [] {}}}};
+  }
+  if (state == "digital speed") {
+    return {1,
+            STICK_DIGITAL,
+            {{[] { return true; }, clickStickPage(StickPageIds::kSetDigital)},
+             {InnermostIs<CDlgDigitalSpeed>, [] {}}}};
+  }
+  if (state == "digital speed, detection") {
+    return {1,
+            STICK_DIGITAL,
+            {{[] { return true; }, clickStickPage(StickPageIds::kSetDigital)},
+             clickIn(InnermostIs<CDlgDigitalSpeed>, turbo),
+             waitDetection}};
+  }
+  if (state == "analog relative, detection") {
+    return {1,
+            STICK_ANALOG_RELATIVE,
+            {{[] { return true; }, clickStickPage(StickPageIds::kSetAnalogRelative)},
+             clickIn(InnermostIs<CDlgAnalogRelative>, slow),
+             waitDetection}};
+  }
+  if (state == "analog absolute") {
+    return {1,
+            STICK_ANALOG_ABSOLUTE,
+            {{[] { return true; }, clickStickPage(StickPageIds::kSetAnalogAbsolute)},
+             {InnermostIs<CDlgAnalogAbsolute>, [] {}}}};
+  }
+  if (state == "fatal box over detection") {
+    return {0,
+            0,
+            {detection,
+             {InnermostIs<CDlgDetectButton>,
+              [frame] { frame().ReportFatalError(FatalError::kControllerInit); }},
+             {InnermostIs<QMessageBox>, [] {}}}};
+  }
+  return {};
+}
+
+}  // namespace
+
+void MainFrameTest::everyWayOutEndsEveryOpenWindow_data() {
+  QTest::addColumn<QString>("state");
+  QTest::addColumn<QString>("way");
+  const QStringList states = {"detection",
+                              "per-button sheet",
+                              "name dialog",
+                              "name refused",
+                              "delete confirmation",
+                              "digital speed",
+                              "digital speed, detection",
+                              "analog relative, detection",
+                              "analog absolute",
+                              "fatal box over detection"};
+  for (const QString& state : states) {
+    for (const char* way : {"stop signal", "tray exit", "session end"}) {
+      QTest::newRow(qPrintable(state + " / " + way)) << state << QString::fromUtf8(way);
+    }
+  }
+  QTest::newRow("fatal box over detection / its OK")
+      << QStringLiteral("fatal box over detection") << QStringLiteral("box confirmed");
+}
+
+// Whatever modal windows are open, every way out ends them innermost first as their
+// Cancel, then closes the sheet (which stores its page) and writes the version marker,
+// once; nothing chosen in them is kept, and every hold of the suspend counter is let go.
+void MainFrameTest::everyWayOutEndsEveryOpenWindow() {
+  QFETCH(QString, state);
+  QFETCH(QString, way);
+  Fixture fx;
+  fx.AddFavourite("One", 10);
+  CMainFrame* current = nullptr;
+  const OpenWindow open = WindowsFor(
+      state, [&current]() -> CMainFrame& { return *current; }, fx);
+  QVERIFY(!open.steps.empty());
+  fx.WriteGlobal("[ButtonSetting]\nm_strLastFavourite=One\n[PropsheetMain]\niLastActivePage=" +
+                 std::to_string(open.page) +
+                 "\n[CStickOption/Stick]\nm_eMode=" + std::to_string(open.mode) + "\n");
+  FrameHooks hooks;
+  hooks.showFatalBox = [](FatalError error) { ShowFatalErrorBox(error); };
+  auto frame = fx.MakeFrame(std::move(hooks));
+  current = frame.get();
+  frame->Create();
+  frame->OnShowSettingDialog();
+  QCOMPARE(frame->SettingSheet()->ActivePageIndex(), open.page);
+  const fs::path favourite = fx.Dir() / "ButtonSetting" / "One.ini";
+  const std::string favouriteBefore = FileText(favourite);
+  const CStickOption stickBefore = frame->Settings().StickOption();
+  QSignalSpy finished(frame.get(), &CMainFrame::finished);
+  const bool fatal = state.startsWith("fatal");
+
+  auto steps = std::make_shared<std::vector<Step>>(open.steps);
+  CMainFrame* f = frame.get();
+  steps->push_back(
+      {[] { return true; },
+       [&, f] {
+         // What is on the screen now is what the test is about; the files are
+         // made to show whether the end writes them.
+         fx.WriteGlobal("[PropsheetMain]\niLastActivePage=7\n[App]\niSaveVersion=0\n");
+         if (way == "stop signal") {
+           f->Exit(f->FatalReported() ? kExitFailure : kExitOk);
+         } else if (way == "tray exit") {
+           QVERIFY(f->TrayMenu() != nullptr);
+           Choose(*f->TrayMenu(), ID_APP_EXIT);
+         } else if (way == "session end") {
+           QEvent quit(QEvent::Quit);
+           QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
+         } else {
+           qobject_cast<QMessageBox*>(ModalRuns::Innermost())->button(QMessageBox::Ok)->click();
+         }
+       }});
+  int stuck = -1;
+  const Watchdog watchdog(8000);
+  Walk(steps, 0, stuck);
+  QTRY_VERIFY_WITH_TIMEOUT(finished.count() > 0 || stuck >= 0, 10000);
+  QCOMPARE(stuck, -1);
+  QCoreApplication::processEvents();
+
+  QCOMPARE(finished.count(), 1);
+  QCOMPARE(finished.at(0).at(0).toInt(), fatal ? kExitFailure : kExitOk);
+  QCOMPARE(ModalRuns::Depth(), 0);
+  QVERIFY(!ModalRuns::Ending());
+  QVERIFY(frame->SettingSheet() == nullptr);
+  QCOMPARE(fx.Global().GetProfileInt("PropsheetMain", "iLastActivePage", -1), open.page);
+  QCOMPARE(fx.Global().GetProfileInt("App", "iSaveVersion", -1), 1);
+  QCOMPARE(frame->GetEngine().SuspendCount(), 0);
+  QCOMPARE(FileText(favourite), favouriteBefore);
+  QVERIFY(frame->Settings().StickOption() == stickBefore);
+  QCOMPARE(frame->TrayIconState(), CMainFrame::IconState::kAbsent);
+}
+
+void MainFrameTest::aFavouriteChosenWhileTheButtonPageAsksEndsItsWindowsFirst_data() {
+  QTest::addColumn<QString>("state");
+  QTest::newRow("detection") << QStringLiteral("detection");
+  QTest::newRow("per-button sheet") << QStringLiteral("per-button sheet");
+  QTest::newRow("name dialog") << QStringLiteral("name dialog");
+  QTest::newRow("name refused") << QStringLiteral("name refused");
+  QTest::newRow("delete confirmation") << QStringLiteral("delete confirmation");
+}
+
+// The button page's windows work on the current favourite (a copy of one of its buttons,
+// its name, the entry to delete). Choosing another favourite from the tray ends them as
+// their Cancel before it changes anything, so none of them acts on the new one.
+void MainFrameTest::aFavouriteChosenWhileTheButtonPageAsksEndsItsWindowsFirst() {
+  QFETCH(QString, state);
+  Fixture fx;
+  fx.AddFavourite("One", 10);
+  fx.AddFavourite("Two", 20);
+  fx.WriteGlobal("[ButtonSetting]\nm_strLastFavourite=One\n");
+  auto frame = fx.MakeFrame();
+  frame->Create();
+  frame->OnShowSettingDialog();
+  CPropsheetMain* sheet = frame->SettingSheet();
+  const std::string one = FileText(fx.Dir() / "ButtonSetting" / "One.ini");
+  const std::string two = FileText(fx.Dir() / "ButtonSetting" / "Two.ini");
+
+  CMainFrame* current = frame.get();
+  auto steps = std::make_shared<std::vector<Step>>(
+      WindowsFor(
+          state, [current]() -> CMainFrame& { return *current; }, fx)
+          .steps);
+  bool shownOnTop = false;
+  bool done = false;
+  CMainFrame* f = frame.get();
+  steps->push_back({[] { return true; },
+                    [&, f] {
+                      // The tray's left button raises the dialog the sheet waits for.
+                      f->OnShowSettingDialog();
+                      shownOnTop = f->SettingSheet() == sheet;
+                      Choose(*f->TrayMenu(), 32773);  // "Two"
+                      done = true;
+                    }});
+  int stuck = -1;
+  Walk(steps, 0, stuck);
+  QTRY_VERIFY_WITH_TIMEOUT((done && ModalRuns::Depth() == 0 && !ModalRuns::Ending()) || stuck >= 0,
+                           10000);
+  QCOMPARE(stuck, -1);
+  QVERIFY(shownOnTop);
+  QCOMPARE(frame->Settings().Favourite(), std::string("Two"));
+  QCOMPARE(frame->Settings().PadButton(0).m_nKeyboardVKey, 20);
+  QCOMPARE(frame->SettingSheet(), sheet);
+  QCOMPARE(sheet->ButtonPage()->m_lbFavourites->currentItem()->text(), QStringLiteral("Two"));
+  // Nothing written, renamed, copied or deleted: both files as they were, and no other.
+  QCOMPARE(FileText(fx.Dir() / "ButtonSetting" / "One.ini"), one);
+  QCOMPARE(FileText(fx.Dir() / "ButtonSetting" / "Two.ini"), two);
+  QCOMPARE(frame->SettingsStorage().ListFavourites(), std::vector<std::string>({"One", "Two"}));
+  QCOMPARE(frame->GetEngine().SuspendCount(), 0);
+  frame->Exit(0);
+}
+
+// The stick options do not belong to a favourite: a speed dialog stays open over a change
+// of favourite, which happens at once.
+void MainFrameTest::aStickDialogStaysOpenWhenAFavouriteIsChosen() {
+  Fixture fx;
+  fx.AddFavourite("One", 10);
+  fx.AddFavourite("Two", 20);
+  fx.WriteGlobal(
+      "[ButtonSetting]\nm_strLastFavourite=One\n[PropsheetMain]\niLastActivePage=1\n"
+      "[CStickOption/Stick]\nm_eMode=2\n");
+  auto frame = fx.MakeFrame();
+  frame->Create();
+  frame->OnShowSettingDialog();
+  CMainFrame* current = frame.get();
+  auto steps = std::make_shared<std::vector<Step>>(
+      WindowsFor(
+          "digital speed", [current]() -> CMainFrame& { return *current; }, fx)
+          .steps);
+  std::string chosen;
+  int depthAfter = -1;
+  CMainFrame* f = frame.get();
+  steps->push_back({[] { return true; },
+                    [&, f] {
+                      Choose(*f->TrayMenu(), 32773);
+                      chosen = f->Settings().Favourite();
+                      depthAfter = ModalRuns::Depth();
+                      ModalRuns::Innermost()->reject();
+                    }});
+  int stuck = -1;
+  Walk(steps, 0, stuck);
+  QTRY_VERIFY_WITH_TIMEOUT((!chosen.empty() && ModalRuns::Depth() == 0) || stuck >= 0, 10000);
+  QCOMPARE(stuck, -1);
+  QCOMPARE(chosen, std::string("Two"));
+  QCOMPARE(depthAfter, 1);
+  frame->Exit(0);
+}
+
+void MainFrameTest::withoutNotificationAreaClosingTheSheetSaysSoOnce() {
+  Fixture fx;
+  FrameHooks hooks;
+  hooks.trayAvailable = [] { return false; };
+  auto frame = fx.MakeFrame(std::move(hooks));
+  frame->Create();
+  QVERIFY(frame->SettingSheet() != nullptr);
+  QVERIFY(frame->NoTrayNotice() == nullptr);
+
+  frame->SettingSheet()->close();
+  auto* notice = qobject_cast<QMessageBox*>(frame->NoTrayNotice());
+  QVERIFY(notice != nullptr);
+  QVERIFY(notice->isVisible());
+  QCOMPARE(notice->windowTitle(), QStringLiteral("Quillaro"));
+  QVERIFY(notice->text().contains(QStringLiteral("動作を続けています")));
+  QVERIFY(notice->text().contains(QStringLiteral("もう一度起動すると")));
+  QVERIFY(notice->text().contains(QStringLiteral("quillaro --quit")));
+  QCOMPARE(notice->buttons().size(), 1);
+  notice->buttons().front()->click();
+  QTRY_VERIFY(frame->NoTrayNotice() == nullptr);  // deleted once closed
+
+  // Once per run: the next close says nothing.
+  frame->OnShowSettingDialog();
+  frame->SettingSheet()->close();
+  QVERIFY(frame->NoTrayNotice() == nullptr);
+
+  // The end of the program takes a notice that is still shown with it.
+  Fixture again;
+  FrameHooks noTray;
+  noTray.trayAvailable = [] { return false; };
+  auto second = again.MakeFrame(std::move(noTray));
+  second->Create();
+  second->SettingSheet()->close();
+  QPointer<QWidget> shown = second->NoTrayNotice();
+  QVERIFY(shown != nullptr);
+  second->Exit(0);
+  QVERIFY(shown.isNull());
 }
 
 QTEST_MAIN(MainFrameTest)
