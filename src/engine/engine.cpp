@@ -116,7 +116,12 @@ void Engine::Tick(std::uint32_t timerId, std::uint32_t skipped) {
     g_JoyState = readBuffer_;
   }
 
-  const SettingsStore::Snapshot settings = settings_.TakeSnapshot();
+  // A copy of the settings only when they changed since the last tick took one.
+  if (!haveSnapshot_ || settings_.Generation() != snapshotGeneration_) {
+    snapshot_ = settings_.TakeSnapshot(snapshotGeneration_);
+    haveSnapshot_ = true;
+  }
+  const SettingsStore::Snapshot& settings = snapshot_;
   const bool suspended = g_nSuspend.load() != 0;
   core_->Process(now, elapsed, readBuffer_, settings, suspended);
   sink_.Flush();

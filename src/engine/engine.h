@@ -145,8 +145,11 @@ class Engine {
   std::uint32_t nextDeviceId_ = 0;
   bool g_bIconConnected = false;  // what the host was last told; engine thread only
   bool haveLastTick_ = false;
-  std::uint32_t lastTick_ = 0;  // time of the last processed tick
-  bool resting_ = false;        // the last tick processed input and left the engine at rest
+  std::uint32_t lastTick_ = 0;          // time of the last processed tick
+  bool resting_ = false;                // the last tick processed input and left the engine at rest
+  SettingsStore::Snapshot snapshot_{};  // the settings of the last processed tick
+  std::uint64_t snapshotGeneration_ = 0;
+  bool haveSnapshot_ = false;
   std::atomic<bool> fatal_{false};
   bool controllerReady_ = false;  // the backend's Init succeeded and Free is still due
 

@@ -13,6 +13,7 @@ void SettingsStore::SetPadButton(int index, const CPadButton& button) {
   {
     std::lock_guard lock(mutex_);
     m_PadButtons[static_cast<std::size_t>(index)] = button;
+    generation_.fetch_add(1, std::memory_order_release);
   }
   Changed();
 }
@@ -26,6 +27,7 @@ void SettingsStore::SetPadButtons(const PadButtonArray& buttons) {
   {
     std::lock_guard lock(mutex_);
     m_PadButtons = buttons;
+    generation_.fetch_add(1, std::memory_order_release);
   }
   Changed();
 }
@@ -49,6 +51,7 @@ void SettingsStore::SetStickOption(const CStickOption& option) {
   {
     std::lock_guard lock(mutex_);
     m_StickOption = option;
+    generation_.fetch_add(1, std::memory_order_release);
   }
   Changed();
 }
@@ -68,6 +71,12 @@ void SettingsStore::RemoveObserver(int handle) {
 void SettingsStore::Changed() {
   std::lock_guard lock(observerMutex_);
   for (const auto& entry : observers_) entry.second();
+}
+
+SettingsStore::Snapshot SettingsStore::TakeSnapshot(std::uint64_t& generation) const {
+  std::lock_guard lock(mutex_);
+  generation = generation_.load(std::memory_order_relaxed);
+  return Snapshot{m_PadButtons, m_StickOption};
 }
 
 SettingsStore::Snapshot SettingsStore::TakeSnapshot() const {

@@ -6,6 +6,8 @@
 // one consistent set of values; a change is seen by the next tick at the latest.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -44,6 +46,11 @@ class SettingsStore {
 
   // Buttons and stick options taken together under the lock.
   Snapshot TakeSnapshot() const;
+  // Counts the changes of the buttons and the stick options: while it stays the same, a
+  // snapshot taken before is still what TakeSnapshot would give. `generation` receives
+  // the count that goes with the snapshot.
+  std::uint64_t Generation() const { return generation_.load(std::memory_order_acquire); }
+  Snapshot TakeSnapshot(std::uint64_t& generation) const;
 
   // Called after every change of the buttons or the stick options, on the thread that
   // made it, with no lock of the store held: the engine's thread, which sleeps while
@@ -59,6 +66,8 @@ class SettingsStore {
   std::mutex observerMutex_;
   std::vector<std::pair<int, std::function<void()>>> observers_;
   int nextObserver_ = 0;
+
+  std::atomic<std::uint64_t> generation_{0};  // raised under mutex_
 
   mutable std::mutex mutex_;
   PadButtonArray m_PadButtons{};

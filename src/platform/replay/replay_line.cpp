@@ -69,6 +69,38 @@ constexpr std::array<KnownKey, 12> kKnownKeys{{
     {"connected", Field::kConnected, 0},
 }};
 
+// The index in kKnownKeys of a key, or -1. The short keys by their letters, in the order
+// of the table:
+static_assert(kKnownKeys[0].name == "t" && kKnownKeys[1].name == "x" && kKnownKeys[2].name == "y" &&
+              kKnownKeys[3].name == "z" && kKnownKeys[4].name == "rx" &&
+              kKnownKeys[5].name == "ry" && kKnownKeys[6].name == "rz" &&
+              kKnownKeys[7].name.size() > 2);
+int KnownKeyIndex(std::string_view name) {
+  switch (name.size()) {
+    case 1:
+      switch (name[0]) {
+        case 't':
+          return 0;
+        case 'x':
+          return 1;
+        case 'y':
+          return 2;
+        case 'z':
+          return 3;
+        default:
+          return -1;
+      }
+    case 2:
+      if (name[0] != 'r') return -1;
+      return name[1] == 'x' ? 4 : name[1] == 'y' ? 5 : name[1] == 'z' ? 6 : -1;
+    default:
+      for (std::size_t i = 7; i < kKnownKeys.size(); ++i) {
+        if (kKnownKeys[i].name == name) return static_cast<int>(i);
+      }
+      return -1;
+  }
+}
+
 void SetAxis(DIJOYSTATE2& s, int axis, std::int32_t value) {
   switch (axis) {
     case AXIS_X:
@@ -212,15 +244,12 @@ class LineHandler {
     if (depth_ != 1 || !topIsObject_) return true;
     field_ = nullptr;
     if (!what_.empty()) return true;
-    const auto known = std::find_if(kKnownKeys.begin(), kKnownKeys.end(),
-                                    [&](const KnownKey& k) { return k.name == name; });
-    const std::size_t index = static_cast<std::size_t>(known - kKnownKeys.begin());
-    if (known != kKnownKeys.end() && (seen_ & (1u << index)) != 0) {
-      return Fault("duplicate key " + Shown(name, true));
-    }
-    if (known == kKnownKeys.end()) return Fault("unknown key " + Shown(name, true));
-    seen_ |= 1u << index;
-    field_ = &*known;
+    const int index = KnownKeyIndex(name);
+    if (index < 0) return Fault("unknown key " + Shown(name, true));
+    const auto bit = 1u << static_cast<unsigned>(index);
+    if ((seen_ & bit) != 0) return Fault("duplicate key " + Shown(name, true));
+    seen_ |= bit;
+    field_ = &kKnownKeys[static_cast<std::size_t>(index)];
     return true;
   }
 
@@ -571,33 +600,28 @@ bool ReplayLineParser::ReadJsonLine(std::string_view line, ReplayFrame& next,
 }
 
 bool ReplayLineParser::ReadPlainLine(std::string_view line, ReplayFrame& frame) const {
-  std::size_t i = 0;
-  const std::size_t n = line.size();
+  const char* at = line.data();
+  const char* const end = at + line.size();
   const auto space = [&] {
-    while (i < n && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+    while (at != end && (*at == ' ' || *at == '\t' || *at == '\r')) ++at;
   };
   const auto take = [&](char c) {
-    if (i >= n || line[i] != c) return false;
-    ++i;
+    if (at == end || *at != c) return false;
+    ++at;
     return true;
   };
+  const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
   // An integer without sign, leading zero, fraction or exponent, of at most `digits`
   // digits (so that it cannot overflow), optionally negative.
   const auto integer = [&](bool allowMinus, int digits, std::int64_t& value) {
     const bool minus = allowMinus && take('-');
-    const std::size_t start = i;
+    const char* const start = at;
     value = 0;
-    while (i < n && line[i] >= '0' && line[i] <= '9' && static_cast<int>(i - start) < digits) {
-      value = value * 10 + (line[i] - '0');
-      ++i;
-    }
-    const std::size_t length = i - start;
-    if (length == 0 || (line[start] == '0' && length > 1)) return false;
+    while (at != end && isDigit(*at) && at - start < digits) value = value * 10 + (*at++ - '0');
+    const auto length = at - start;
+    if (length == 0 || (*start == '0' && length > 1)) return false;
     // The number must end here: no further digit, fraction or exponent.
-    if (i < n && ((line[i] >= '0' && line[i] <= '9') || line[i] == '.' || line[i] == 'e' ||
-                  line[i] == 'E')) {
-      return false;
-    }
+    if (at != end && (isDigit(*at) || *at == '.' || *at == 'e' || *at == 'E')) return false;
     if (minus) value = -value;
     return true;
   };
@@ -614,22 +638,22 @@ bool ReplayLineParser::ReadPlainLine(std::string_view line, ReplayFrame& frame) 
       space();
     }
     if (!take('"')) return false;
-    const std::size_t nameStart = i;
-    while (i < n && line[i] != '"' && line[i] != '\\') ++i;
-    if (i >= n || line[i] != '"') return false;  // an escape, or no end
-    const std::string_view name = line.substr(nameStart, i - nameStart);
-    ++i;
-    const auto known = std::find_if(kKnownKeys.begin(), kKnownKeys.end(),
-                                    [&](const KnownKey& k) { return k.name == name; });
-    if (known == kKnownKeys.end()) return false;
-    const auto bit = 1u << static_cast<unsigned>(known - kKnownKeys.begin());
+    const char* const nameStart = at;
+    while (at != end && *at != '"' && *at != '\\') ++at;
+    if (at == end || *at != '"') return false;  // an escape, or no end
+    const std::string_view name(nameStart, static_cast<std::size_t>(at - nameStart));
+    ++at;
+    const int index = KnownKeyIndex(name);
+    if (index < 0) return false;
+    const KnownKey& known = kKnownKeys[static_cast<std::size_t>(index)];
+    const auto bit = 1u << static_cast<unsigned>(index);
     if ((seen & bit) != 0) return false;
     seen |= bit;
     space();
     if (!take(':')) return false;
     space();
     std::int64_t value = 0;
-    switch (known->field) {
+    switch (known.field) {
       case Field::kT:
         if (!integer(false, 10, value) || value > std::numeric_limits<std::uint32_t>::max()) {
           return false;
@@ -639,7 +663,7 @@ bool ReplayLineParser::ReadPlainLine(std::string_view line, ReplayFrame& frame) 
         break;
       case Field::kAxis:
         if (!integer(true, 4, value) || value < -1000 || value > 1000) return false;
-        SetAxis(frame.state, known->axis, static_cast<std::int32_t>(value));
+        SetAxis(frame.state, known.axis, static_cast<std::int32_t>(value));
         break;
       case Field::kPov:
         if (!integer(true, 5, value) || value < -1 || value > 35999) return false;
@@ -664,21 +688,23 @@ bool ReplayLineParser::ReadPlainLine(std::string_view line, ReplayFrame& frame) 
         frame.state.rgbButtons = pressed;
         break;
       }
-      case Field::kConnected:
-        if (line.substr(i, 4) == "true") {
+      case Field::kConnected: {
+        const std::string_view rest(at, static_cast<std::size_t>(end - at));
+        if (rest.starts_with("true")) {
           frame.connected = true;
-          i += 4;
-        } else if (line.substr(i, 5) == "false") {
+          at += 4;
+        } else if (rest.starts_with("false")) {
           frame.connected = false;
-          i += 5;
+          at += 5;
         } else {
           return false;
         }
         break;
+      }
     }
   }
   space();
-  return i == n && (seen & 1u) != 0;  // nothing after the object, and "t" given
+  return at == end && (seen & 1u) != 0;  // nothing after the object, and "t" given
 }
 
 }  // namespace quillaro
