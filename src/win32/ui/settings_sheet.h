@@ -21,6 +21,8 @@
 
 namespace quillaro {
 
+class MainSheetModel;
+
 class SettingsSheet {
  public:
   explicit SettingsSheet(PageContext& context);
@@ -47,13 +49,15 @@ class SettingsSheet {
   bool IsOpen() const;
   // The sheet's window (an HWND); null while none is open.
   void* Window() const;
+  // The open sheet's model; null while none is open.
+  MainSheetModel* Model() const;
   // ID_UPDATE_CONTROL: refreshes the button page from memory once its window exists;
   // before that the page fills itself when first shown.
   void RefreshButtonPage();
   // For the program's message loop, before TranslateMessage: true when `msg` (a MSG*) was
   // a keyboard message for the open sheet (Tab, arrows, Esc) and has been handled; it must
   // then be neither translated nor dispatched.
-  bool IsDialogMessage(void* msg);
+  bool TranslateDialogMessage(void* msg);
 
   // Ends every modal run the settings windows have started (dialogs, per-button sheets,
   // message boxes), innermost first: each returns IDCANCEL to the model that asked, as soon

@@ -1,0 +1,262 @@
+#include "win32/ui/control_fonts.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace quillaro {
+namespace {
+
+std::wstring WindowText(HWND window) {
+  const int length = ::GetWindowTextLengthW(window);
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  const int got = ::GetWindowTextW(window, text.data(), length + 1);
+  text.resize(static_cast<std::size_t>(std::max(got, 0)));
+  return text;
+}
+
+std::vector<std::wstring> Items(HWND control, ControlKind kind) {
+  const bool list = kind == ControlKind::kListBox;
+  const UINT countMessage = list ? LB_GETCOUNT : CB_GETCOUNT;
+  const UINT lengthMessage = list ? LB_GETTEXTLEN : CB_GETLBTEXTLEN;
+  const UINT textMessage = list ? LB_GETTEXT : CB_GETLBTEXT;
+  std::vector<std::wstring> items;
+  const LRESULT count = ::SendMessageW(control, countMessage, 0, 0);
+  for (LRESULT i = 0; i < count; ++i) {
+    const LRESULT length = ::SendMessageW(control, lengthMessage, static_cast<WPARAM>(i), 0);
+    if (length < 0) continue;
+    std::wstring item(static_cast<std::size_t>(length) + 1, L'\0');
+    ::SendMessageW(control, textMessage, static_cast<WPARAM>(i),
+                   reinterpret_cast<LPARAM>(item.data()));
+    item.resize(static_cast<std::size_t>(length));
+    items.push_back(std::move(item));
+  }
+  return items;
+}
+
+bool TakesText(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::kStatic:
+    case ControlKind::kStaticCentre:
+    case ControlKind::kGroupBox:
+    case ControlKind::kPushButton:
+    case ControlKind::kDefPushButton:
+    case ControlKind::kRadio:
+    case ControlKind::kCheckBox:
+    case ControlKind::kEdit:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Width of one line of text; the height of the lines it wraps into within `wrapWidth`.
+SIZE Extent(HDC dc, const std::wstring& text, int wrapWidth) {
+  SIZE size{0, 0};
+  if (wrapWidth <= 0) {
+    ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    return size;
+  }
+  RECT rect{0, 0, wrapWidth, 0};
+  ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect,
+              DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EDITCONTROL);
+  size.cx = rect.right - rect.left;
+  size.cy = rect.bottom - rect.top;
+  return size;
+}
+
+}  // namespace
+
+TextRoom MeasureText(HWND control, ControlKind kind, HFONT font, const std::wstring& text) {
+  TextRoom room;
+  RECT client{};
+  ::GetClientRect(control, &client);
+  const int width = client.right - client.left;
+  const int height = client.bottom - client.top;
+  HDC dc = ::GetDC(control);
+  HGDIOBJ old = ::SelectObject(dc, font != nullptr ? font : ::GetStockObject(DEFAULT_GUI_FONT));
+  TEXTMETRICW metrics{};
+  ::GetTextMetricsW(dc, &metrics);
+  const int average = metrics.tmAveCharWidth;
+
+  auto line = [&](const std::wstring& t, int available) {
+    room.needed = std::max(room.needed, static_cast<int>(Extent(dc, t, 0).cx));
+    room.available = available;
+  };
+  switch (kind) {
+    case ControlKind::kStatic:
+    case ControlKind::kStaticCentre:
+      if (height >= 2 * metrics.tmHeight) {
+        // A static of two lines or more wraps its text at words.
+        room.needed = Extent(dc, text, width).cy;
+        room.available = height;
+      } else {
+        line(text, width);
+      }
+      break;
+    case ControlKind::kGroupBox:
+      // The caption sits on the frame, indented from both ends.
+      line(text, width - 2 * average);
+      break;
+    case ControlKind::kPushButton:
+    case ControlKind::kDefPushButton:
+      // Inside the frame, the default button's extra border and the focus rectangle.
+      line(text, width - 6);
+      break;
+    case ControlKind::kRadio:
+    case ControlKind::kCheckBox:
+      // After the check mark and a gap of half a character.
+      line(text, width - (::GetSystemMetrics(SM_CXMENUCHECK) + average / 2));
+      break;
+    case ControlKind::kEdit:
+      line(text, width - 2 * ::GetSystemMetrics(SM_CXBORDER) - 2);
+      break;
+    case ControlKind::kListBox:
+      for (const std::wstring& item : Items(control, kind)) line(item, width - 2);
+      if (room.available == 0) room.available = width - 2;
+      break;
+    case ControlKind::kComboList: {
+      // The closed box shows the selected item beside its drop-down button.
+      COMBOBOXINFO info{};
+      info.cbSize = sizeof info;
+      int available = width - ::GetSystemMetrics(SM_CXVSCROLL) - 4;
+      if (::GetComboBoxInfo(control, &info)) available = info.rcItem.right - info.rcItem.left;
+      for (const std::wstring& item : Items(control, kind)) line(item, available);
+      room.available = available;
+      break;
+    }
+    case ControlKind::kSlider:
+    case ControlKind::kIcon:
+      break;
+  }
+  ::SelectObject(dc, old);
+  ::ReleaseDC(control, dc);
+  return room;
+}
+
+TextRoom MeasureControl(HWND control, ControlKind kind) {
+  const HFONT font = reinterpret_cast<HFONT>(::SendMessageW(control, WM_GETFONT, 0, 0));
+  const bool list = kind == ControlKind::kListBox || kind == ControlKind::kComboList;
+  return MeasureText(control, kind, font, list ? std::wstring() : WindowText(control));
+}
+
+ControlTexts::~ControlTexts() {
+  for (const auto& [base, forms] : forms_) {
+    for (std::size_t i = 1; i < forms.size(); ++i) ::DeleteObject(forms[i]);
+  }
+}
+
+const std::vector<HFONT>& ControlTexts::Forms(HFONT base) {
+  if (const auto it = forms_.find(base); it != forms_.end()) return it->second;
+  LOGFONTW natural{};
+  ::GetObjectW(base, sizeof natural, &natural);
+  HDC dc = ::GetDC(nullptr);
+  std::vector<std::pair<int, HFONT>> made;  // (width of a sample text, font)
+  const std::wstring sample =
+      L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyzあいうえおアイウエオ漢字";
+  auto width = [&](HFONT font) {
+    HGDIOBJ old = ::SelectObject(dc, font);
+    SIZE size{};
+    ::GetTextExtentPoint32W(dc, sample.c_str(), static_cast<int>(sample.size()), &size);
+    ::SelectObject(dc, old);
+    return static_cast<int>(size.cx);
+  };
+  const int full = width(base);
+  for (const int smaller : {0, 1}) {
+    for (const int percent : {100, 90, 80}) {
+      if (smaller == 0 && percent == 100) continue;
+      LOGFONTW font = natural;
+      if (smaller != 0) font.lfHeight += font.lfHeight < 0 ? 1 : -1;
+      font.lfWidth = 0;
+      HFONT upright = ::CreateFontIndirectW(&font);
+      if (percent != 100) {
+        HGDIOBJ old = ::SelectObject(dc, upright);
+        TEXTMETRICW metrics{};
+        ::GetTextMetricsW(dc, &metrics);
+        ::SelectObject(dc, old);
+        ::DeleteObject(upright);
+        font.lfWidth = std::max<LONG>(1, (metrics.tmAveCharWidth * percent + 50) / 100);
+        upright = ::CreateFontIndirectW(&font);
+      }
+      const int w = width(upright);
+      // Forms that come out as wide as one already made, or wider than the font itself,
+      // or narrower than three quarters of it, are of no use.
+      bool useful = w < full && w * 4 >= full * 3;
+      for (const auto& [other, f] : made) useful = useful && other != w;
+      if (useful) {
+        made.emplace_back(w, upright);
+      } else {
+        ::DeleteObject(upright);
+      }
+    }
+  }
+  ::ReleaseDC(nullptr, dc);
+  std::sort(made.begin(), made.end(),
+            [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::vector<HFONT>& forms = forms_[base];
+  forms.push_back(base);
+  for (const auto& [w, font] : made) forms.push_back(font);
+  return forms;
+}
+
+void ControlTexts::Fit(HWND control, ControlKind kind, HFONT base) {
+  if (control == nullptr || base == nullptr) return;
+  if (!TakesText(kind) && kind != ControlKind::kComboList) return;
+  const bool list = kind == ControlKind::kComboList;
+  const std::wstring text = list ? std::wstring() : WindowText(control);
+  HFONT chosen = base;
+  bool fits = true;
+  if (list || !text.empty()) {
+    // The first form, widest first, that the text fits in; the one it needs least room in
+    // when it fits in none.
+    int least = 0;
+    fits = false;
+    for (HFONT form : Forms(base)) {
+      const TextRoom room = MeasureText(control, kind, form, text);
+      if (room.Fits()) {
+        chosen = form;
+        fits = true;
+        break;
+      }
+      if (least == 0 || room.needed < least) {
+        least = room.needed;
+        chosen = form;
+      }
+    }
+  }
+  if (reinterpret_cast<HFONT>(::SendMessageW(control, WM_GETFONT, 0, 0)) != chosen) {
+    ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(chosen), TRUE);
+  }
+  // A list's items are not shown in tooltips: an open list shows them whole.
+  if (!list) SetTip(control, fits ? nullptr : &text);
+}
+
+void ControlTexts::SetTip(HWND control, const std::wstring* text) {
+  const auto known = tipped_.find(control);
+  const bool has = known != tipped_.end() && known->second;
+  if (text == nullptr && !has) return;
+  if (tips_ == nullptr) {
+    tips_ = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX,
+                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                              ::GetParent(control), nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    if (tips_ == nullptr) return;
+  }
+  TTTOOLINFOW tool{};
+  tool.cbSize = sizeof tool;
+  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  tool.hwnd = ::GetParent(control);
+  tool.uId = reinterpret_cast<UINT_PTR>(control);
+  if (text == nullptr) {
+    ::SendMessageW(tips_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    tipped_[control] = false;
+    return;
+  }
+  std::wstring copy = *text;
+  tool.lpszText = copy.data();
+  ::SendMessageW(tips_, has ? TTM_UPDATETIPTEXTW : TTM_ADDTOOLW, 0,
+                 reinterpret_cast<LPARAM>(&tool));
+  tipped_[control] = true;
+}
+
+}  // namespace quillaro

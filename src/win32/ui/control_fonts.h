@@ -1,0 +1,57 @@
+// Texts that show whole in their controls. A control's text is measured in the font it is
+// drawn with against the room the control gives it. A text that does not fit in the dialog
+// font is drawn in the widest of a few narrower forms of it that fits: condensed glyphs
+// (down to four fifths of their width) and one pixel less height. A text that fits in none
+// is drawn in the narrowest, ends in an ellipsis where the control can draw one, and shows
+// whole in a tooltip of the control. Controls never move or grow.
+#pragma once
+
+// The models first: <windows.h> defines IDOK and IDCANCEL as macros.
+#include "pages/dialog_templates.h"
+
+#include <windows.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace quillaro {
+
+// What a control's text needs and what the control has for it, in pixels: widths for a
+// text on one line, heights for a text that wraps (a static two or more lines high).
+struct TextRoom {
+  int needed = 0;
+  int available = 0;
+  bool Fits() const { return needed <= available; }
+};
+
+// The room of `text` in `control` (of `kind`) drawn in `font`. A list or drop-down list is
+// measured by its widest item; a control without text needs nothing.
+TextRoom MeasureText(HWND control, ControlKind kind, HFONT font, const std::wstring& text);
+// The same with the control's own text and font (WM_GETFONT); a list by its items.
+TextRoom MeasureControl(HWND control, ControlKind kind);
+
+// The narrower fonts and the tooltips of one window's controls; the fonts are deleted with
+// the object, after the window.
+class ControlTexts {
+ public:
+  ControlTexts() = default;
+  ~ControlTexts();
+  ControlTexts(const ControlTexts&) = delete;
+  ControlTexts& operator=(const ControlTexts&) = delete;
+
+  // Gives `control` the font its text fits in (see above), starting from the dialog font
+  // `base`, and its tooltip when it fits in none. Kinds without text are left alone.
+  void Fit(HWND control, ControlKind kind, HFONT base);
+
+ private:
+  // `base` and its narrower forms, widest first.
+  const std::vector<HFONT>& Forms(HFONT base);
+  void SetTip(HWND control, const std::wstring* text);
+
+  std::map<HFONT, std::vector<HFONT>> forms_;  // [0] is the base itself, not owned
+  HWND tips_ = nullptr;                        // destroyed with its owner, the dialog
+  std::map<HWND, bool> tipped_;
+};
+
+}  // namespace quillaro

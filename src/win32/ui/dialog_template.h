@@ -1,0 +1,35 @@
+// The shared dialog templates (pages/dialog_templates.h) as the in-memory DLGTEMPLATEEX
+// the dialog manager builds windows from: the template's own geometry in dialog units,
+// which are native here, its font, and each control kind's window class and styles.
+#pragma once
+
+// The models first: <windows.h> defines IDOK and IDCANCEL as macros.
+#include "pages/dialog_templates.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace quillaro {
+
+// The window class and styles of a control kind, as the template builder gives them.
+struct ControlClass {
+  const wchar_t* className;  // a registered class name
+  DWORD style;               // WS_CHILD | WS_VISIBLE and the kind's own styles
+  DWORD exStyle;
+};
+ControlClass ControlClassOf(const ControlTemplate& control);
+
+// A DLGTEMPLATEEX for `tmpl`; `Get()` stays valid as long as the object.
+class DialogTemplateBlob {
+ public:
+  explicit DialogTemplateBlob(const DialogTemplate& tmpl);
+  const DLGTEMPLATE* Get() const { return reinterpret_cast<const DLGTEMPLATE*>(words_.data()); }
+  std::size_t Size() const { return words_.size() * sizeof(std::uint32_t); }
+
+ private:
+  std::vector<std::uint32_t> words_;  // DWORD-aligned storage
+};
+
+}  // namespace quillaro

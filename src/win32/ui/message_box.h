@@ -1,0 +1,17 @@
+// A model's message box: MessageBoxW owned by the asking window, with the request's text,
+// caption ("Quillaro" when empty), icon and buttons; a modal run that can be ended from
+// outside (it then answers IDCANCEL).
+#pragma once
+
+// The models first: <windows.h> defines IDOK and IDCANCEL as macros.
+#include "pages/page_model.h"
+
+#include <windows.h>
+
+namespace quillaro {
+
+int ShowMessageBox(HWND owner, const MessageRequest& request);
+// The MessageBoxW style of a request.
+UINT MessageBoxStyle(const MessageRequest& request);
+
+}  // namespace quillaro
