@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <climits>
 #include <cstdint>
+#include <ctime>
 
 namespace quillaro {
 
@@ -27,14 +27,17 @@ std::string ParentOf(const std::string& folder) {
   return folder.substr(0, slash);
 }
 
-// Milliseconds from now to `deadline` for poll: rounded up, so that a wait never ends
-// before its deadline; -1 for none.
-int PollTimeout(std::optional<ControllerWait::TimePoint> deadline) {
-  if (!deadline) return -1;
-  const auto left = *deadline - std::chrono::steady_clock::now();
-  if (left <= std::chrono::steady_clock::duration::zero()) return 0;
-  const auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
-  return static_cast<int>(std::min<long long>(ms, INT_MAX));
+// The time from now to `deadline` for ppoll, to the nanosecond (a tick is due at its
+// deadline, not at the next whole millisecond); null for no deadline.
+const timespec* PollTimeout(std::optional<ControllerWait::TimePoint> deadline, timespec& left) {
+  if (!deadline) return nullptr;
+  const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                      *deadline - std::chrono::steady_clock::now())
+                      .count();
+  const long long clamped = std::max<long long>(ns, 0);
+  left.tv_sec = static_cast<time_t>(clamped / 1000000000);
+  left.tv_nsec = static_cast<long>(clamped % 1000000000);
+  return &left;
 }
 
 }  // namespace
@@ -157,7 +160,8 @@ void DeviceWait::Wait(Until until, std::optional<TimePoint> deadline) {
   const bool watchInput = until == Until::kInput && device_ >= 0;
   if (watchInput) add(device_);
 
-  const int ready = poll(fds.data(), count, PollTimeout(deadline));
+  timespec left{};
+  const int ready = ppoll(fds.data(), count, PollTimeout(deadline, left), nullptr);
   if (ready <= 0) return;  // the deadline, or a signal
   for (nfds_t i = 0; i < count; ++i) {
     if (fds[i].revents == 0) continue;
