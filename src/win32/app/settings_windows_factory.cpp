@@ -1,70 +1,40 @@
 #include "win32/app/settings_windows_factory.h"
 
+#include "win32/ui/settings_sheet.h"
+
 namespace quillaro {
 
 namespace {
 
-// Until the settings sheet is hosted here: an empty top-level window titled "Quillaro" in
-// its place, opened, raised and closed as the sheet will be.
-class PendingSettingsWindows final : public SettingsWindows {
+// The settings sheet of the settings windows on the shell's interface.
+class SheetWindows final : public SettingsWindows {
  public:
-  explicit PendingSettingsWindows(const SettingsWindowsContext& context) : context_(context) {}
-  ~PendingSettingsWindows() override { Close(); }
+  explicit SheetWindows(const SettingsWindowsContext& context)
+      : pages_(context.pages), sheet_(pages_) {
+    sheet_.SetIcon(context.appIcon);
+    // No owner: a window owned by the frame would go before the frame's own destruction
+    // steps, and the sheet keeps its own task bar button.
+  }
 
-  void OpenOrRaise() override {
-    if (window_ == nullptr) {
-      WNDCLASSEXW existing{};
-      existing.cbSize = sizeof existing;
-      if (::GetClassInfoExW(context_.instance, kClass, &existing) == FALSE) {
-        WNDCLASSEXW sheetClass{};
-        sheetClass.cbSize = sizeof sheetClass;
-        sheetClass.lpfnWndProc = &Proc;
-        sheetClass.hInstance = context_.instance;
-        sheetClass.hIcon = context_.appIcon;
-        sheetClass.hCursor = ::LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));
-        sheetClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        sheetClass.lpszClassName = kClass;
-        ::RegisterClassExW(&sheetClass);
-      }
-      window_ =
-          ::CreateWindowExW(0, kClass, L"Quillaro", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
-                            CW_USEDEFAULT, 400, 300, nullptr, nullptr, context_.instance, nullptr);
-      ::SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    }
-    ::ShowWindow(window_, SW_SHOWNORMAL);
-    ::SetForegroundWindow(window_);
+  void OpenOrRaise() override { sheet_.OpenOrRaise(); }
+  bool IsOpen() const override { return sheet_.IsOpen(); }
+  void Close() override { sheet_.Close(); }
+  void EndAllModalRuns() override { SettingsSheet::EndAllModalRuns(); }
+  bool InModalRun() const override { return SettingsSheet::ModalRunsActive(); }
+  void RefreshButtonPage() override { sheet_.RefreshButtonPage(); }
+  bool TranslateDialogMessage(MSG& message) override {
+    return sheet_.TranslateDialogMessage(&message);
   }
-  bool IsOpen() const override { return window_ != nullptr; }
-  void Close() override {
-    if (window_ != nullptr) ::DestroyWindow(window_);
-    window_ = nullptr;
-  }
-  void EndAllModalRuns() override {}
-  bool InModalRun() const override { return false; }
-  void RefreshButtonPage() override {}
-  bool TranslateDialogMessage(MSG&) override { return false; }
 
  private:
-  static constexpr wchar_t kClass[] = L"QuillaroPendingSheet";
-
-  static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_CLOSE) {
-      auto* self =
-          reinterpret_cast<PendingSettingsWindows*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
-      if (self != nullptr) self->Close();
-      return 0;
-    }
-    return ::DefWindowProcW(window, message, wParam, lParam);
-  }
-
-  SettingsWindowsContext context_;
-  HWND window_ = nullptr;
+  PageContext pages_;
+  SettingsSheet sheet_;
 };
 
 }  // namespace
 
 std::unique_ptr<SettingsWindows> MakeSettingsWindows(const SettingsWindowsContext& context) {
-  return std::make_unique<PendingSettingsWindows>(context);
+  return std::make_unique<SheetWindows>(context);
 }
 
 }  // namespace quillaro
