@@ -270,5 +270,111 @@ TEST_F(QuillaroExeTest, TheIconOpensTheMenuOnTheRightButtonAndTheSettingsOnTheLe
   EXPECT_EQ(ended->status, 0u);
 }
 
+// The child of `window` with control identifier `id`, at any depth (a page of the sheet).
+HWND ControlOf(HWND window, int id) {
+  struct Search {
+    int id;
+    HWND found;
+  } search{id, nullptr};
+  ::EnumChildWindows(
+      window,
+      [](HWND child, LPARAM context) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(context);
+        if (::GetDlgCtrlID(child) == s->id && ::IsWindowVisible(child)) {
+          s->found = child;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+struct OpenDialog {
+  const char* name;
+  int button;            // on the button page
+  const wchar_t* title;  // of the modal window it opens
+};
+
+struct EndWay {
+  const char* name;
+  void (*end)(HWND frame);
+};
+
+void PrintTo(const OpenDialog& d, std::ostream* out) {
+  *out << d.name;
+}
+
+class QuillaroExeDialogTest : public QuillaroExeTest,
+                              public ::testing::WithParamInterface<OpenDialog> {};
+
+// However the end comes while a dialog of the settings is open, the program ends with
+// status 0: the dialog and the sheet closed (the sheet's page stored), the version marker
+// written.
+TEST_P(QuillaroExeDialogTest, EndsWhileTheDialogIsOpen) {
+  const EndWay ways[] = {
+      {"--quit",
+       [](HWND) {
+         Program quit({L"--quit"});
+         const std::optional<Finished> done = quit.Wait();
+         EXPECT_TRUE(done && done->status == 0);
+       }},
+      {"the tray menu's exit", [](HWND frame) { ::PostMessageW(frame, WM_COMMAND, 57665, 0); }},
+      {"the session's end",
+       [](HWND frame) {
+         DWORD_PTR answer = 0;
+         ::SendMessageTimeoutW(frame, WM_QUERYENDSESSION, 0, 0, SMTO_NORMAL, 5000, &answer);
+         EXPECT_EQ(answer, static_cast<DWORD_PTR>(TRUE));
+         ::SendMessageTimeoutW(frame, WM_ENDSESSION, TRUE, 0, SMTO_NORMAL, 5000, &answer);
+       }},
+  };
+  for (const EndWay& way : ways) {
+    SCOPED_TRACE(way.name);
+    std::filesystem::remove(folder.Path() / L"Quillaro.ini");
+    Program program({L"--settings-dir", Dir()});
+    HWND frame = FindFrame();
+    ASSERT_NE(frame, nullptr);
+    ::PostMessageW(frame, WM_COMMAND, 32771, 0);  // ID_SHOWSETTINGDIALOG
+    HWND sheet = nullptr;
+    ASSERT_TRUE(PumpUntil([&] { return (sheet = SettingsWindowOf(program.Id())) != nullptr; }));
+    HWND button = nullptr;
+    ASSERT_TRUE(
+        PumpUntil([&] { return (button = ControlOf(sheet, GetParam().button)) != nullptr; }));
+    ::PostMessageW(button, BM_CLICK, 0, 0);
+    HWND dialog = nullptr;
+    ASSERT_TRUE(PumpUntil([&] {
+      dialog = ::FindWindowW(L"#32770", GetParam().title);
+      return dialog != nullptr && ::IsWindowVisible(dialog);
+    }));
+    Settle(300);
+    if (&way == &ways[0]) {
+      test::SaveScreenshot(test::ScreenshotDir() /
+                           Utf8ToPath(std::string("app-end-with-") + GetParam().name + ".png"));
+    }
+
+    way.end(frame);
+    const std::optional<Finished> ended = program.Wait(10000);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(ended->status, 0u);
+    EXPECT_FALSE(::IsWindow(dialog));
+    EXPECT_FALSE(::IsWindow(sheet));
+    const std::string global = GlobalFile();
+    EXPECT_NE(global.find("iSaveVersion=1"), std::string::npos) << global;
+    EXPECT_NE(global.find("iLastActivePage=0"), std::string::npos) << global;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EachDialog, QuillaroExeDialogTest,
+                         ::testing::Values(OpenDialog{"detection", 1094, L"ボタン検出"},
+                                           OpenDialog{"name", 1075, L"名前入力"},
+                                           OpenDialog{"delete-confirmation", 1077, L"削除確認"}),
+                         [](const ::testing::TestParamInfo<OpenDialog>& info) {
+                           std::string name = info.param.name;
+                           for (char& c : name) {
+                             if (c == '-') c = '_';
+                           }
+                           return name;
+                         });
+
 }  // namespace
 }  // namespace quillaro
