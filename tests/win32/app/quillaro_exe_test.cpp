@@ -364,6 +364,43 @@ TEST_P(QuillaroExeDialogTest, EndsWhileTheDialogIsOpen) {
   }
 }
 
+// A favourite chosen from the tray menu while a dialog edits the current one: the dialog
+// ends as if cancelled, then the favourite becomes current and the button page shows it.
+TEST_F(QuillaroExeTest, AFavouriteChosenWhileADialogIsOpenEndsTheDialogFirst) {
+  WriteText(folder.Path() / L"ButtonSetting" / L"A.ini", "");
+  WriteText(folder.Path() / L"ButtonSetting" / L"B.ini", "");
+  WriteText(folder.Path() / L"Quillaro.ini", "[ButtonSetting]\nm_strLastFavourite=A\n");
+  Program program({L"--settings-dir", Dir()});
+  HWND frame = FindFrame();
+  ASSERT_NE(frame, nullptr);
+  ::PostMessageW(frame, WM_COMMAND, 32771, 0);
+  HWND sheet = nullptr;
+  ASSERT_TRUE(PumpUntil([&] { return (sheet = SettingsWindowOf(program.Id())) != nullptr; }));
+  HWND list = nullptr;
+  ASSERT_TRUE(PumpUntil([&] { return (list = ControlOf(sheet, 1073)) != nullptr; }));
+  EXPECT_EQ(::SendMessageW(list, LB_GETCURSEL, 0, 0), 0);
+  ::PostMessageW(ControlOf(sheet, 1094), BM_CLICK, 0, 0);
+  HWND dialog = nullptr;
+  ASSERT_TRUE(PumpUntil([&] {
+    dialog = ::FindWindowW(L"#32770", L"ボタン検出");
+    return dialog != nullptr && ::IsWindowVisible(dialog);
+  }));
+
+  ::PostMessageW(frame, WM_COMMAND, 32773, 0);  // the second of the listing: "B"
+  ASSERT_TRUE(PumpUntil([&] { return !::IsWindow(dialog); }, 10000));
+  ASSERT_TRUE(PumpUntil(
+      [&] { return GlobalFile().find("m_strLastFavourite=B") != std::string::npos; }, 10000))
+      << GlobalFile();
+  ASSERT_TRUE(PumpUntil([&] { return ::SendMessageW(list, LB_GETCURSEL, 0, 0) == 1; }, 10000));
+  EXPECT_TRUE(::IsWindowVisible(sheet));
+
+  Program quit({L"--quit"});
+  ASSERT_TRUE(quit.Wait());
+  const std::optional<Finished> ended = program.Wait(5000);
+  ASSERT_TRUE(ended);
+  EXPECT_EQ(ended->status, 0u);
+}
+
 INSTANTIATE_TEST_SUITE_P(EachDialog, QuillaroExeDialogTest,
                          ::testing::Values(OpenDialog{"detection", 1094, L"ボタン検出"},
                                            OpenDialog{"name", 1075, L"名前入力"},
