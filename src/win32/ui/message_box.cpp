@@ -59,9 +59,21 @@ UINT MessageBoxStyle(const MessageRequest& request) {
   return style | MB_APPLMODAL;
 }
 
+int CancelAnswer(MessageButtons buttons) {
+  switch (buttons) {
+    case MessageButtons::kOk:
+      return IDOK;
+    case MessageButtons::kOkCancel:
+      return IDCANCEL;
+    case MessageButtons::kYesNo:
+      return IDNO;
+  }
+  return IDCANCEL;
+}
+
 int ShowMessageBox(HWND owner, const MessageRequest& request) {
   ModalRun* run = BeginModalRun(ModalKind::kMessage);
-  if (run == nullptr) return IDCANCEL;
+  if (run == nullptr) return CancelAnswer(request.buttons);
   const std::wstring text = Wide(request.text);
   const std::wstring caption = Wide(request.caption.empty() ? kApplicationTitle : request.caption);
   ModalRun* const outer = g_starting;
@@ -72,7 +84,7 @@ int ShowMessageBox(HWND owner, const MessageRequest& request) {
   g_starting = outer;
   const bool endedFromOutside = run->endedFromOutside;
   EndModalRun(run);
-  return endedFromOutside || answer == 0 ? IDCANCEL : answer;
+  return endedFromOutside || answer == 0 ? CancelAnswer(request.buttons) : answer;
 }
 
 }  // namespace quillaro

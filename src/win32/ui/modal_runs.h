@@ -19,10 +19,10 @@ enum class ModalKind { kDialog, kSheet, kMessage };
 struct ModalRun {
   ModalKind kind;
   HWND window = nullptr;          // once it exists
-  bool endedFromOutside = false;  // the run then returns IDCANCEL, whatever its window said
+  bool endedFromOutside = false;  // the run then answers as its Cancel, whatever its window said
 };
 
-// Begins a run; null while the runs are being ended (the caller then returns IDCANCEL at
+// Begins a run; null while the runs are being ended (the caller then answers as its Cancel at
 // once, without a window).
 ModalRun* BeginModalRun(ModalKind kind);
 // The run's window exists; a run ended before that ends now.

@@ -60,8 +60,9 @@ class SettingsSheet {
   bool TranslateDialogMessage(void* msg);
 
   // Ends every modal run the settings windows have started (dialogs, per-button sheets,
-  // message boxes), innermost first: each returns IDCANCEL to the model that asked, as soon
-  // as control gets back to its loop, and none starts until they have all returned. False
+  // message boxes), innermost first: each returns to the model that asked as its Cancel
+  // would (IDCANCEL; a message box its cancel choice or its only button), as soon as
+  // control gets back to its loop, and none starts until they have all returned. False
   // when none was running.
   static bool EndAllModalRuns();
   static bool ModalRunsActive();

@@ -113,29 +113,34 @@ TEST_F(ModalRunsTest, EndAllEndsEveryRunInnermostFirst) {
   EXPECT_FALSE(again.Failed()) << again.Failure();
 }
 
-// A dialog, a sheet and a message box each return IDCANCEL when ended from outside,
-// whatever their own buttons would have answered.
-TEST_F(ModalRunsTest, EachKindOfRunEndedFromOutsideReturnsCancel) {
+// A dialog and a sheet ended from outside return IDCANCEL whatever their own buttons would
+// have answered; a message box answers as its close box would.
+TEST_F(ModalRunsTest, EachKindOfRunEndedFromOutsideReturnsItsCancel) {
   struct Kind {
     const char* caption;
     std::function<int()> run;
+    int answer;
   };
   DetectButtonModel detect(f.context);
   ButtonSheetModel buttonSheet(2, CPadButton{});
+  const auto box = [this](const char* caption, MessageButtons buttons) {
+    return [this, caption, buttons] {
+      return ShowMessageBox(frame,
+                            MessageRequest{"本文", caption, MessageIcon::kInformation, buttons});
+    };
+  };
   const Kind kinds[] = {
-      {"ボタン検出", [&] { return RunModalDialog(detect, frame); }},
-      {" ボタン 2", [&] { return RunModalPropertySheet(buttonSheet, frame); }},
-      {"お知らせ",
-       [&] {
-         return ShowMessageBox(frame, MessageRequest{"本文", "お知らせ", MessageIcon::kInformation,
-                                                     MessageButtons::kOk});
-       }},
+      {"ボタン検出", [&] { return RunModalDialog(detect, frame); }, IDCANCEL},
+      {" ボタン 2", [&] { return RunModalPropertySheet(buttonSheet, frame); }, IDCANCEL},
+      {"OKだけ", box("OKだけ", MessageButtons::kOk), IDOK},
+      {"OKとキャンセル", box("OKとキャンセル", MessageButtons::kOkCancel), IDCANCEL},
+      {"はいといいえ", box("はいといいえ", MessageButtons::kYesNo), IDNO},
   };
   for (const Kind& kind : kinds) {
     SCOPED_TRACE(kind.caption);
     Script script;
     script.OnDialog(kind.caption, [](HWND) { EXPECT_TRUE(SettingsSheet::EndAllModalRuns()); });
-    EXPECT_EQ(kind.run(), IDCANCEL);
+    EXPECT_EQ(kind.run(), kind.answer);
     EXPECT_FALSE(script.Failed()) << script.Failure();
     EXPECT_FALSE(SettingsSheet::ModalRunsActive());
     EXPECT_EQ(FindDialog(kind.caption), nullptr);
