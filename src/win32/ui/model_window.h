@@ -43,9 +43,6 @@ class ModelWindow final : public DialogHost {
   PageModel& Model() const { return model_; }
   // The window; null before it is made and after it has gone.
   HWND Window() const { return hwnd_; }
-  // The control windows in the template's order (fixed texts included); empty while the
-  // window does not exist.
-  const std::vector<HWND>& Controls() const { return controls_; }
 
   // Delivers one event to the model and applies its answer to the window, if it exists.
   void Dispatch(const Event& event);

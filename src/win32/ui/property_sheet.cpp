@@ -43,23 +43,19 @@ void SheetWindow::BuildPages() {
   for (int i = 0; i < model_.PageCount(); ++i) {
     PageModel& page = model_.Page(i);
     templates_.push_back(std::make_unique<DialogTemplateBlob>(page.Template()));
-    tabTitles_.push_back(Wide(page.Template().caption));
     pages_.push_back(std::make_unique<ModelWindow>(page, ModelWindow::Role::kPage));
     pages_.back()->AttachToSheet(this, i);
   }
 }
 
-int SheetWindow::RunModal(HWND owner) {
-  ModalRun* run = BeginModalRun(ModalKind::kSheet);
-  if (run == nullptr) return IDCANCEL;
-  run_ = run;
+PROPSHEETHEADERW SheetWindow::Header(std::vector<PROPSHEETPAGEW>& pages, HWND owner, DWORD flags) {
   EnsureCommonControls();
   BuildPages();
-  std::vector<PROPSHEETPAGEW> pages(pages_.size());
+  pages.assign(pages_.size(), PROPSHEETPAGEW{});
   for (std::size_t i = 0; i < pages_.size(); ++i) {
     PROPSHEETPAGEW& p = pages[i];
     p.dwSize = sizeof p;
-    p.dwFlags = PSP_DLGINDIRECT;
+    p.dwFlags = PSP_DLGINDIRECT;  // the tab's label is the template's caption
     p.hInstance = UiModule();
     p.pResource = templates_[i]->Get();
     p.pfnDlgProc = &ModelWindow::PageProc;
@@ -69,7 +65,7 @@ int SheetWindow::RunModal(HWND owner) {
   active_ = start >= 0 && start < PageCount() ? start : 0;
   PROPSHEETHEADERW header{};
   header.dwSize = sizeof header;
-  header.dwFlags = PSH_PROPSHEETPAGE | PSH_NOAPPLYNOW | PSH_USECALLBACK;
+  header.dwFlags = PSH_PROPSHEETPAGE | PSH_NOAPPLYNOW | PSH_USECALLBACK | flags;
   header.hwndParent = owner;
   header.hInstance = UiModule();
   header.pszCaption = title_.c_str();
@@ -77,6 +73,15 @@ int SheetWindow::RunModal(HWND owner) {
   header.nStartPage = static_cast<UINT>(active_);
   header.ppsp = pages.data();
   header.pfnCallback = &SheetWindow::Callback;
+  return header;
+}
+
+int SheetWindow::RunModal(HWND owner) {
+  ModalRun* run = BeginModalRun(ModalKind::kSheet);
+  if (run == nullptr) return IDCANCEL;
+  run_ = run;
+  std::vector<PROPSHEETPAGEW> pages;
+  PROPSHEETHEADERW header = Header(pages, owner, 0);
   g_creating = this;
   const INT_PTR status = ::PropertySheetW(&header);
   g_creating = nullptr;
@@ -92,34 +97,10 @@ int SheetWindow::RunModal(HWND owner) {
 bool SheetWindow::Create(HWND owner, HICON icon, std::function<void()> gone) {
   modeless_ = true;
   gone_ = std::move(gone);
-  EnsureCommonControls();
-  BuildPages();
-  std::vector<PROPSHEETPAGEW> pages(pages_.size());
-  for (std::size_t i = 0; i < pages_.size(); ++i) {
-    PROPSHEETPAGEW& p = pages[i];
-    p.dwSize = sizeof p;
-    p.dwFlags = PSP_DLGINDIRECT;
-    p.hInstance = UiModule();
-    p.pResource = templates_[i]->Get();
-    p.pfnDlgProc = &ModelWindow::PageProc;
-    p.lParam = reinterpret_cast<LPARAM>(pages_[i].get());
-  }
-  const int start = model_.StartPage();
-  active_ = start >= 0 && start < PageCount() ? start : 0;
-  PROPSHEETHEADERW header{};
-  header.dwSize = sizeof header;
-  header.dwFlags = PSH_PROPSHEETPAGE | PSH_MODELESS | PSH_NOAPPLYNOW | PSH_USECALLBACK;
-  if (icon != nullptr) {
-    header.dwFlags |= PSH_USEHICON;
-    header.hIcon = icon;
-  }
-  header.hwndParent = owner;
-  header.hInstance = UiModule();
-  header.pszCaption = title_.c_str();
-  header.nPages = static_cast<UINT>(pages.size());
-  header.nStartPage = static_cast<UINT>(active_);
-  header.ppsp = pages.data();
-  header.pfnCallback = &SheetWindow::Callback;
+  std::vector<PROPSHEETPAGEW> pages;
+  PROPSHEETHEADERW header =
+      Header(pages, owner, PSH_MODELESS | (icon != nullptr ? PSH_USEHICON : 0));
+  header.hIcon = icon;
   g_creating = this;
   const INT_PTR made = ::PropertySheetW(&header);
   g_creating = nullptr;
@@ -129,6 +110,7 @@ bool SheetWindow::Create(HWND owner, HICON icon, std::function<void()> gone) {
   }
   hwnd_ = reinterpret_cast<HWND>(made);
   if (icon != nullptr) {
+    // The sheet sets the small icon only; the large one shows in the task switcher.
     ::SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
     ::SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
   }

@@ -12,6 +12,8 @@
 
 #include <windows.h>
 
+#include <prsht.h>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -59,6 +61,8 @@ class SheetWindow {
                                        UINT_PTR id, DWORD_PTR data);
   void OnCreated(HWND window);
   void BuildPages();
+  // The sheet's header and its pages, from the model; `flags` added to the common ones.
+  PROPSHEETHEADERW Header(std::vector<PROPSHEETPAGEW>& pages, HWND owner, DWORD flags);
   // A modeless sheet shows no standard buttons: they are hidden and the sheet ends above
   // them.
   void HideStandardButtons();
@@ -73,7 +77,6 @@ class SheetWindow {
   HWND hwnd_ = nullptr;
   std::wstring title_;
   std::vector<std::unique_ptr<DialogTemplateBlob>> templates_;
-  std::vector<std::wstring> tabTitles_;
   std::vector<std::unique_ptr<ModelWindow>> pages_;
   int active_ = 0;
   bool applied_ = false;
