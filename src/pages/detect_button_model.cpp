@@ -11,6 +11,7 @@ void DetectButtonModel::OnEvent(const Event& event) {
       if (!hold_) hold_.emplace(engine_);
       // The template's text is a placeholder and never shows.
       SetText(IDC_EXTRA_MESSAGE, m_strExtraMessage);
+      ShowControllerPresence();
       Host().SetTimer(kTimerId, kTimerPeriodMs);
       Host().Focus(IDCANCEL);
       break;
@@ -27,7 +28,13 @@ void DetectButtonModel::OnEvent(const Event& event) {
   }
 }
 
+void DetectButtonModel::ShowControllerPresence() {
+  const bool missing = !engine_.HasController();
+  if (View(IDC_NO_CONTROLLER).visible != missing) Show(IDC_NO_CONTROLLER, missing);
+}
+
 void DetectButtonModel::OnTimer() {
+  ShowControllerPresence();
   const DIJOYSTATE2 state = engine_.LatestState();
   int result = 0;
   for (int i = 0; i < kWatchedButtons; ++i) {

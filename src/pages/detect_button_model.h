@@ -3,6 +3,8 @@
 // From its window's creation to its destruction it holds the engine's suspend counter, so
 // the pressed button produces no output, and it tests the controller state on a 20 ms
 // timer. It ends with IDOK and m_iButton set, or IDCANCEL (Cancel, Esc, the close box).
+// While no controller is attached, one more line says so, so that nobody waits for a
+// press that cannot come; it goes at the first test after one is attached.
 #pragma once
 
 #include <optional>
@@ -35,6 +37,7 @@ class DetectButtonModel : public PageModel, public DetectButtonIds {
   // One timer event: the highest pressed button of 0..31 ends the dialog with IDOK, unless
   // Esc is down in the same event, which ends it with IDCANCEL (m_iButton stays set).
   void OnTimer();
+  void ShowControllerPresence();
 
   Engine& engine_;
   std::optional<SuspendHold> hold_;

@@ -49,6 +49,7 @@ enum ControlFlag : unsigned {
   // shows them in the order given and must not sort them itself.
   kFlagSorted = 1u << 2,
   kFlagTabStop = 1u << 3,  // takes the focus with Tab
+  kFlagHidden = 1u << 4,   // starts hidden (not WS_VISIBLE); the model shows it
 };
 
 inline constexpr int kNoId = -1;  // a control that code never addresses
@@ -131,6 +132,7 @@ struct AssignPageIds {  // dialog 133, the assignment page of the per-button she
 struct DetectButtonIds {  // dialog 134, the button detection dialog
   static constexpr int IDD = 134;
   static constexpr int IDC_EXTRA_MESSAGE = 1046;
+  static constexpr int IDC_NO_CONTROLLER = 1047;
 };
 
 struct TestPageIds {  // dialog 136, the controller test page
@@ -301,14 +303,17 @@ inline constexpr DialogTemplate kDialog133{AssignPageIds::IDD, "割り当て",  
                                            kDialog133Controls, DialogStyle::kPage};
 
 // Dialog 134, the button detection dialog. The text of 1046 is a placeholder, always
-// replaced when the dialog opens.
+// replaced when the dialog opens. 1047 shows while no controller is attached; the dialog
+// is one line higher than its texts need for it, the Cancel button below that line.
 inline constexpr ControlTemplate kDialog134Controls[] = {
-    {IDCANCEL, ControlKind::kPushButton, "ｷｬﾝｾﾙ", 38, 37, 50, 14, kFlagTabStop},
+    {IDCANCEL, ControlKind::kPushButton, "ｷｬﾝｾﾙ", 38, 47, 50, 14, kFlagTabStop},
     {kNoId, ControlKind::kStatic, "設定を行いたいボタンを押してください", 9, 8, 109, 8},
     {DetectButtonIds::IDC_EXTRA_MESSAGE, ControlKind::kStaticCentre, "Extra Message", 10, 23, 105,
      8},
+    {DetectButtonIds::IDC_NO_CONTROLLER, ControlKind::kStaticCentre,
+     "コントローラーが接続されていません", 9, 34, 109, 8, kFlagHidden},
 };
-inline constexpr DialogTemplate kDialog134{DetectButtonIds::IDD, "ボタン検出", 127, 57,
+inline constexpr DialogTemplate kDialog134{DetectButtonIds::IDD, "ボタン検出", 127, 67,
                                            kDialog134Controls};
 
 // Dialog 135, the dead zone and speeds of the analog relative stick mode.

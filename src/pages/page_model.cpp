@@ -11,6 +11,7 @@ PageModel::PageModel(const DialogTemplate& tmpl) : tmpl_(tmpl) {
     ControlView& view = views_[c.id];
     view.text = c.text != nullptr ? c.text : "";
     view.enabled = (c.flags & kFlagDisabled) == 0;
+    view.visible = (c.flags & kFlagHidden) == 0;
   }
 }
 
@@ -93,6 +94,11 @@ void PageModel::SetText(int id, std::string text) {
 void PageModel::Enable(int id, bool enabled) {
   Mutable(id).enabled = enabled;
   Pending(id).enabled = enabled;
+}
+
+void PageModel::Show(int id, bool visible) {
+  Mutable(id).visible = visible;
+  Pending(id).visible = visible;
 }
 
 void PageModel::Check(int id, bool checked) {

@@ -135,7 +135,7 @@ struct SliderRange {
 
 // What one control is to show after an event: only the fields that are set. A host
 // applies them in this order: items, selection, range, position, text, look, checked,
-// enabled.
+// enabled, visible.
 struct ControlChange {
   int id = kNoId;
   // List box or drop-down list: all items, replaced, in the order shown (a sorted list box's
@@ -148,6 +148,7 @@ struct ControlChange {
   std::optional<EditLook> look;      // edit box
   std::optional<bool> checked;       // radio button or check box
   std::optional<bool> enabled;
+  std::optional<bool> visible;  // shown or hidden (ShowWindow)
 };
 using Changes = std::vector<ControlChange>;
 
@@ -156,6 +157,7 @@ struct ControlView {
   std::string text;
   bool enabled = true;
   bool checked = false;
+  bool visible = true;
   std::vector<std::string> items;
   int selection = -1;
   SliderRange range;
@@ -244,6 +246,7 @@ class PageModel {
 
   void SetText(int id, std::string text);
   void Enable(int id, bool enabled);
+  void Show(int id, bool visible);
   void Check(int id, bool checked);
   void SetItems(int id, std::vector<std::string> items);
   void Select(int id, int row);  // a row outside the items selects none

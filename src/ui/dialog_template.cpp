@@ -169,6 +169,7 @@ DialogPanel::DialogPanel(const DialogTemplate& tmpl, QWidget* parent)
     }
     widget->setGeometry(rect);
     if ((c.flags & kFlagDisabled) != 0) widget->setEnabled(false);
+    if ((c.flags & kFlagHidden) != 0) widget->hide();
     if (TakesFocus(c.kind)) {
       widget->setFocusPolicy((c.flags & kFlagTabStop) != 0 ? Qt::StrongFocus : Qt::ClickFocus);
     }

@@ -232,6 +232,7 @@ void ModelBinding::Apply(const ControlChange& change) {
     if (auto* button = qobject_cast<QAbstractButton*>(widget)) SetChecked(button, *change.checked);
   }
   if (change.enabled) widget->setEnabled(*change.enabled);
+  if (change.visible) widget->setVisible(*change.visible);
 }
 
 bool ModelBinding::TimerActive(int id) const {

@@ -1,8 +1,11 @@
-// The detection dialog: which button it reports, when Esc wins, and that it holds the
-// engine's suspend counter exactly while its window exists.
+// The detection dialog: which button it reports, when Esc wins, the line it shows while no
+// controller is attached, and that it holds the engine's suspend counter exactly while its
+// window exists.
 #include "pages/detect_button_model.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include "support/pages_fixture.h"
 
@@ -47,6 +50,46 @@ TEST(DetectButtonModelTest, OpensWithTheExtraLineTheTimerAndTheFocusOnCancel) {
     EXPECT_EQ(model.View(DetectButtonModel::IDC_EXTRA_MESSAGE).text, extra);
     EXPECT_EQ(run.host.Take(), (std::vector<std::string>{"timer 1 20", "focus 2"}));
   }
+}
+
+// The line about a missing controller: there from the start while none is attached, gone
+// at the first test after one is, back when it is unplugged; a change is sent only when
+// it changes, not on every 20 ms test.
+TEST(DetectButtonModelTest, SaysSoWhileNoControllerIsAttached) {
+  constexpr int kLine = DetectButtonModel::IDC_NO_CONTROLLER;
+  const auto lineChange = [](const Changes& changes) -> std::optional<bool> {
+    for (const ControlChange& c : changes) {
+      if (c.id == kLine && c.visible) return c.visible;
+    }
+    return std::nullopt;
+  };
+  PagesFixture f;
+  f.Unplug();
+  DetectButtonModel model(f.context);
+  EXPECT_FALSE(model.View(kLine).visible);  // the template starts it hidden
+  EXPECT_EQ(model.View(kLine).text, "コントローラーが接続されていません");
+  FakeHost host;
+  EXPECT_EQ(lineChange(model.Handle(Event::Init(), host)), std::optional<bool>(true));
+  const Event test = Event::Timer(DetectButtonModel::kTimerId);
+  EXPECT_EQ(lineChange(model.Handle(test, host)), std::nullopt);
+
+  f.Plug({});
+  EXPECT_EQ(lineChange(model.Handle(test, host)), std::optional<bool>(false));
+  EXPECT_FALSE(model.View(kLine).visible);
+  EXPECT_EQ(lineChange(model.Handle(test, host)), std::nullopt);
+  EXPECT_EQ(host.ended, 0);  // still waiting for a button
+
+  f.Unplug();
+  EXPECT_EQ(lineChange(model.Handle(test, host)), std::optional<bool>(true));
+  model.Handle(Event::Destroy(), host);
+
+  // Opened with a controller: the line never shows.
+  f.Plug({});
+  DetectButtonModel attached(f.context);
+  FakeHost other;
+  EXPECT_EQ(lineChange(attached.Handle(Event::Init(), other)), std::nullopt);
+  EXPECT_FALSE(attached.View(kLine).visible);
+  attached.Handle(Event::Destroy(), other);
 }
 
 TEST(DetectButtonModelTest, HoldsTheSuspendCounterFromInitToDestroy) {

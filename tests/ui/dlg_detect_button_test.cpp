@@ -26,8 +26,10 @@ class DetectButtonTest : public QObject {
 
 void DetectButtonTest::looksLikeItsTemplate() {
   UiFixture f;
+  f.SetControllerState({});  // a controller is attached: no line about its absence
   CDlgDetectButton dialog(f.context);
   dialog.show();
+  QVERIFY(!dialog.Control(CDlgDetectButton::IDC_NO_CONTROLLER)->isVisible());
   QCOMPARE(dialog.windowTitle(), QStringLiteral("ボタン検出"));
   QCOMPARE(dialog.Panel()->ControlText(2), QStringLiteral("ｷｬﾝｾﾙ"));
   // The template's placeholder never shows.
@@ -43,6 +45,27 @@ void DetectButtonTest::looksLikeItsTemplate() {
            QStringLiteral("（キャンセルで無効にする）"));
   SaveScreenshot(&withExtra, QStringLiteral("dlg_detect_button_extra"));
   withExtra.reject();
+
+  // Without a controller one more line says so, under the others; it goes once one is
+  // attached.
+  f.controller.attached = false;
+  f.Tick();
+  CDlgDetectButton waiting(f.context);
+  waiting.Model().m_strExtraMessage = "（キャンセルで無効にする）";
+  waiting.show();
+  auto* line = waiting.ControlAs<QLabel>(CDlgDetectButton::IDC_NO_CONTROLLER);
+  QVERIFY(line->isVisible());
+  QCOMPARE(line->text(), QStringLiteral("コントローラーが接続されていません"));
+  QVERIFY(line->geometry().top() >=
+          waiting.Control(CDlgDetectButton::IDC_EXTRA_MESSAGE)->geometry().bottom());
+  QVERIFY(line->geometry().bottom() < waiting.Control(2)->geometry().top());
+  SaveScreenshot(&waiting, QStringLiteral("dlg_detect_button_no_controller"));
+  f.controller.attached = true;
+  f.Tick();
+  waiting.OnTimer();
+  QVERIFY(!line->isVisible());
+  QVERIFY(waiting.isVisible());
+  waiting.reject();
 }
 
 void DetectButtonTest::reportsTheHighestPressedButton_data() {

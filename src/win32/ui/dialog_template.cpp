@@ -75,7 +75,8 @@ DWORD DialogStyleOf(const DialogTemplate& tmpl) {
 }  // namespace
 
 ControlClass ControlClassOf(const ControlTemplate& c) {
-  DWORD style = WS_CHILD | WS_VISIBLE;
+  DWORD style = WS_CHILD;
+  if ((c.flags & kFlagHidden) == 0) style |= WS_VISIBLE;
   DWORD exStyle = 0;
   const wchar_t* name = L"BUTTON";
   switch (c.kind) {

@@ -319,6 +319,7 @@ void ModelWindow::ApplyOne(const ControlChange& c) {
     ::SendMessageW(control, BM_SETCHECK, *c.checked ? BST_CHECKED : BST_UNCHECKED, 0);
   }
   if (c.enabled) ::EnableWindow(control, *c.enabled ? TRUE : FALSE);
+  if (c.visible) ::ShowWindow(control, *c.visible ? SW_SHOW : SW_HIDE);
 }
 
 ControlKind ModelWindow::KindOf(int id) const {
