@@ -11,11 +11,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
 #include <algorithm>
 #include <cmath>
+
+#include "ui/text_fit.h"
 
 namespace quillaro {
 namespace {
@@ -31,12 +34,34 @@ int MulDiv(int a, double b, int c) {
   return static_cast<int>(std::lround(static_cast<double>(a) * b / static_cast<double>(c)));
 }
 
+// A static text on one line that its control cannot hold (in no form of the font) ends in
+// an ellipsis where it is cut; its text stays whole, and shows whole as its tooltip.
+class StaticText final : public QLabel {
+ public:
+  using QLabel::QLabel;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    const QRect room = contentsRect();
+    const QFontMetrics metrics(font());
+    if (wordWrap() || metrics.horizontalAdvance(text()) <= room.width()) {
+      QLabel::paintEvent(event);
+      return;
+    }
+    QPainter painter(this);
+    painter.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
+    painter.drawText(room, static_cast<int>(alignment()),
+                     metrics.elidedText(text(), Qt::ElideRight, room.width()));
+  }
+};
+
 QWidget* MakeControl(const ControlTemplate& c, QWidget* parent) {
   const QString text = QString::fromUtf8(c.text != nullptr ? c.text : "");
   switch (c.kind) {
     case ControlKind::kStatic:
     case ControlKind::kStaticCentre: {
-      auto* label = new QLabel(text, parent);
+      auto* label = new StaticText(text, parent);
       label->setTextFormat(Qt::PlainText);
       label->setWordWrap(c.cy > kOneLineHeight + kOneLineHeight / 2);
       label->setAlignment(Qt::AlignTop |
@@ -181,6 +206,9 @@ DialogPanel::DialogPanel(const DialogTemplate& tmpl, QWidget* parent)
     }
     if (c.kind == ControlKind::kGroupBox) groupBoxes.push_back(widget);
     if (c.id != kNoId) controls_.insert(c.id, widget);
+    kinds_.insert(widget, c.kind);
+    built_.push_back(widget);
+    FitControlText(*widget, c.kind, font());
   }
   // Frames stay behind the controls they enclose.
   for (QWidget* box : groupBoxes) box->lower();
@@ -207,6 +235,11 @@ void DialogPanel::SetControlText(int id, const QString& text) {
   } else if (auto* box = qobject_cast<QGroupBox*>(widget)) {
     box->setTitle(text);
   }
+  FitControl(id);
+}
+
+void DialogPanel::FitControl(int id) {
+  if (QWidget* widget = Control(id)) FitControlText(*widget, KindOf(widget), font());
 }
 
 TemplateDialog::TemplateDialog(const DialogTemplate& tmpl, QWidget* parent)

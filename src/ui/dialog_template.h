@@ -14,6 +14,7 @@
 #include <QRect>
 #include <QWidget>
 #include <span>
+#include <vector>
 
 #include "pages/dialog_templates.h"
 
@@ -21,7 +22,8 @@ namespace quillaro {
 
 // The dialog font ("ＭＳ Ｐゴシック" 9 pt) mapped to an installed Japanese proportional Gothic:
 // IPAPGothic, else a Noto Sans CJK JP face, else the default font; 9 pt, drawn slightly
-// condensed (94 % of its natural width) so the Japanese texts fit the templates' boxes.
+// condensed (94 % of its natural width) so the Japanese texts fit the templates' boxes. A
+// text that still does not fit its control is drawn in a narrower form of it (text_fit.h).
 QFont DialogFont();
 
 // Dialog units -> pixels for a font, measured at the font's natural width (stretch 100).
@@ -56,11 +58,22 @@ class DialogPanel : public QWidget {
   }
   // The text of a static, button, edit or group box (UTF-8 aware QString).
   QString ControlText(int id) const;
+  // Sets the text and draws it in the form of the dialog font it fits (text_fit.h).
   void SetControlText(int id, const QString& text);
+  // Fits the control's text again, after its items changed (a list's or drop-down's).
+  void FitControl(int id);
+  // The template kind each control was built for.
+  ControlKind KindOf(const QWidget* control) const { return kinds_.value(control); }
+  // The control built for entry `index` of the template's controls (fixed texts included).
+  QWidget* ControlAt(std::size_t index) const {
+    return index < built_.size() ? built_[index] : nullptr;
+  }
 
  private:
   const DialogTemplate& tmpl_;
   QHash<int, QWidget*> controls_;
+  std::vector<QWidget*> built_;
+  QHash<const QWidget*, ControlKind> kinds_;
 };
 
 // A modal dialog built from a template (caption, size, controls). The push buttons with

@@ -213,6 +213,7 @@ void ModelBinding::Apply(const ControlChange& change) {
       if (!change.selection) combo->setCurrentIndex(-1);
     }
   }
+  if (change.items) panel_.FitControl(change.id);
   if (change.selection) {
     if (list != nullptr) list->setCurrentRow(*change.selection);
     if (combo != nullptr) combo->setCurrentIndex(*change.selection);
