@@ -8,7 +8,7 @@ build-essential cmake ninja-build pkg-config git
 clang libclang-rt-14-dev clang-format
 libgtest-dev libgmock-dev googletest libbenchmark-dev nlohmann-json3-dev
 qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6
-libsdl2-dev libx11-dev libxtst-dev libxi-dev
+libsdl2-dev libx11-dev libxtst-dev libxi-dev libsm-dev
 xvfb xauth openbox trayer xdotool x11-utils x11-xserver-utils imagemagick
 fonts-ipafont-gothic
 python3
