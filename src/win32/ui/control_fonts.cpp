@@ -143,7 +143,9 @@ TextRoom MeasureControl(HWND control, ControlKind kind) {
 
 ControlTexts::~ControlTexts() {
   for (const auto& [base, forms] : forms_) {
-    for (std::size_t i = 1; i < forms.size(); ++i) ::DeleteObject(forms[i]);
+    for (HFONT form : forms) {
+      if (form != base) ::DeleteObject(form);
+    }
   }
 }
 
@@ -152,51 +154,32 @@ const std::vector<HFONT>& ControlTexts::Forms(HFONT base) {
   LOGFONTW natural{};
   ::GetObjectW(base, sizeof natural, &natural);
   HDC dc = ::GetDC(nullptr);
-  std::vector<std::pair<int, HFONT>> made;  // (width of a sample text, font)
-  const std::wstring sample =
-      L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyzあいうえおアイウエオ漢字";
-  auto width = [&](HFONT font) {
-    HGDIOBJ old = ::SelectObject(dc, font);
-    SIZE size{};
-    ::GetTextExtentPoint32W(dc, sample.c_str(), static_cast<int>(sample.size()), &size);
-    ::SelectObject(dc, old);
-    return static_cast<int>(size.cx);
-  };
-  const int full = width(base);
-  for (const int smaller : {0, 1}) {
-    for (const int percent : {100, 90, 80}) {
-      if (smaller == 0 && percent == 100) continue;
-      LOGFONTW font = natural;
-      if (smaller != 0) font.lfHeight += font.lfHeight < 0 ? 1 : -1;
-      font.lfWidth = 0;
-      HFONT upright = ::CreateFontIndirectW(&font);
-      if (percent != 100) {
-        HGDIOBJ old = ::SelectObject(dc, upright);
-        TEXTMETRICW metrics{};
-        ::GetTextMetricsW(dc, &metrics);
-        ::SelectObject(dc, old);
-        ::DeleteObject(upright);
-        font.lfWidth = std::max<LONG>(1, (metrics.tmAveCharWidth * percent + 50) / 100);
-        upright = ::CreateFontIndirectW(&font);
-      }
-      const int w = width(upright);
-      // Forms that come out as wide as one already made, or wider than the font itself,
-      // or narrower than three quarters of it, are of no use.
-      bool useful = w < full && w * 4 >= full * 3;
-      for (const auto& [other, f] : made) useful = useful && other != w;
-      if (useful) {
-        made.emplace_back(w, upright);
-      } else {
-        ::DeleteObject(upright);
-      }
+  std::vector<HFONT>& forms = forms_[base];
+  for (const TextForm& form : kTextForms) {
+    if (form == TextForm{100, 0}) {
+      forms.push_back(base);
+      continue;
     }
+    LOGFONTW font = natural;
+    // The height is negative for a character height, positive for a cell height.
+    if (form.smallerPixels != 0) {
+      font.lfHeight += font.lfHeight < 0 ? form.smallerPixels : -form.smallerPixels;
+    }
+    font.lfWidth = 0;
+    HFONT upright = ::CreateFontIndirectW(&font);
+    if (form.widthPercent != 100) {
+      // Condensed glyphs: the average width of the upright font at this height, scaled.
+      HGDIOBJ old = ::SelectObject(dc, upright);
+      TEXTMETRICW metrics{};
+      ::GetTextMetricsW(dc, &metrics);
+      ::SelectObject(dc, old);
+      ::DeleteObject(upright);
+      font.lfWidth = std::max<LONG>(1, (metrics.tmAveCharWidth * form.widthPercent + 50) / 100);
+      upright = ::CreateFontIndirectW(&font);
+    }
+    forms.push_back(upright != nullptr ? upright : base);
   }
   ::ReleaseDC(nullptr, dc);
-  std::sort(made.begin(), made.end(),
-            [](const auto& a, const auto& b) { return a.first > b.first; });
-  std::vector<HFONT>& forms = forms_[base];
-  forms.push_back(base);
-  for (const auto& [w, font] : made) forms.push_back(font);
   return forms;
 }
 
@@ -205,31 +188,20 @@ void ControlTexts::Fit(HWND control, ControlKind kind, HFONT base) {
   if (!TakesText(kind) && kind != ControlKind::kComboList) return;
   const bool list = kind == ControlKind::kComboList;
   const std::wstring text = list ? std::wstring() : WindowText(control);
-  HFONT chosen = base;
-  bool fits = true;
+  const std::vector<HFONT>& forms = Forms(base);
+  TextFit fit;
   if (list || !text.empty()) {
-    // The first form, widest first, that the text fits in; the one it needs least room in
-    // when it fits in none.
-    int least = 0;
-    fits = false;
-    for (HFONT form : Forms(base)) {
-      const TextRoom room = MeasureText(control, kind, form, text);
-      if (room.Fits()) {
-        chosen = form;
-        fits = true;
-        break;
-      }
-      if (least == 0 || room.needed < least) {
-        least = room.needed;
-        chosen = form;
-      }
-    }
+    fit = ChooseTextForm([&](const TextForm& form) {
+      const auto index = static_cast<std::size_t>(&form - kTextForms);
+      return MeasureText(control, kind, forms[index], text).Fits();
+    });
   }
+  const HFONT chosen = forms[fit.form];
   if (reinterpret_cast<HFONT>(::SendMessageW(control, WM_GETFONT, 0, 0)) != chosen) {
     ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(chosen), TRUE);
   }
   // A list's items are not shown in tooltips: an open list shows them whole.
-  if (!list) SetTip(control, fits ? nullptr : &text);
+  if (!list) SetTip(control, fit.whole ? nullptr : &text);
 }
 
 void ControlTexts::SetTip(HWND control, const std::wstring* text) {

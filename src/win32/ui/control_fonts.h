@@ -1,13 +1,14 @@
-// Texts that show whole in their controls. A control's text is measured in the font it is
-// drawn with against the room the control gives it. A text that does not fit in the dialog
-// font is drawn in the widest of a few narrower forms of it that fits: condensed glyphs
-// (down to four fifths of their width) and one pixel less height. A text that fits in none
-// is drawn in the narrowest, ends in an ellipsis where the control can draw one, and shows
-// whole in a tooltip of the control. Controls never move or grow.
+// Texts that show whole in their controls, by the rule of pages/text_fit.h: a control's text
+// is measured in each of the shared text forms of the dialog font (condensed glyphs down to
+// four fifths of their width, then one pixel less height) against the room the control
+// gives it, and drawn in the first that fits. A text that fits in none keeps the dialog
+// font, ends in an ellipsis where the control can draw one, and shows whole in a tooltip of
+// the control. Controls never move or grow.
 #pragma once
 
 // The models first: <windows.h> defines IDOK and IDCANCEL as macros.
 #include "pages/dialog_templates.h"
+#include "pages/text_fit.h"
 
 #include <windows.h>
 
@@ -45,11 +46,11 @@ class ControlTexts {
   void Fit(HWND control, ControlKind kind, HFONT base);
 
  private:
-  // `base` and its narrower forms, widest first.
+  // `base` and its forms, one for each of kTextForms.
   const std::vector<HFONT>& Forms(HFONT base);
   void SetTip(HWND control, const std::wstring* text);
 
-  std::map<HFONT, std::vector<HFONT>> forms_;  // [0] is the base itself, not owned
+  std::map<HFONT, std::vector<HFONT>> forms_;  // the base itself among them, not owned
   HWND tips_ = nullptr;                        // destroyed with its owner, the dialog
   std::map<HWND, bool> tipped_;
 };
