@@ -94,6 +94,25 @@ TEST_F(DialogsTest, DetectionReportsTheHeldButton) {
   EXPECT_TRUE(suspended == -1 || suspended == 1);
 }
 
+// Without a controller the detection dialog says so in its extra line, which goes at the
+// first timer event after one is attached.
+TEST_F(DialogsTest, DetectionSaysWhileNoControllerIsAttached) {
+  f.Unplug();
+  DetectButtonModel detect(f.context);
+  Script script;
+  script.OnDialog("ボタン検出", [&](HWND w) {
+    HWND line = ::GetDlgItem(w, DetectButtonIds::IDC_NO_CONTROLLER);
+    EXPECT_TRUE(::IsWindowVisible(line));
+    EXPECT_EQ(TextOf(line), "コントローラーが接続されていません");
+    EXPECT_TRUE(Screenshot(w, "dialog-134-no-controller"));
+    f.Plug(ControllerCaps{});
+    EXPECT_TRUE(PumpUntil([&] { return !::IsWindowVisible(line); }));
+    ::SendMessageW(w, WM_SYSCOMMAND, SC_CLOSE, 0);
+  });
+  EXPECT_EQ(RunModalDialog(detect, owner.window), IDCANCEL);
+  EXPECT_FALSE(script.Failed()) << script.Failure();
+}
+
 // The name dialog opens with the name selected whole, refuses with its boxes (caption,
 // icon, buttons, text), stays open, and hands over an accepted name.
 TEST_F(DialogsTest, NameDialogRefusesWithItsBoxesAndAcceptsAName) {
