@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The engine's per-tick cost and the simulation's throughput.
 #include <benchmark/benchmark.h>
 

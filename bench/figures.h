@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // Helpers of the figure programs: their sizes from the environment and percentiles.
 #pragma once
 

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The Quillaro developers
+# SPDX-License-Identifier: MIT
 # CPU time and resident memory of the headless mode idling with no controller:
 #   bench/headless_idle.sh [--seconds N] [--output x11|trace] PROGRAM
 # PROGRAM is `quillaro` or headless_idle_driver; it runs as

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The Quillaro developers
+# SPDX-License-Identifier: MIT
 # The figures of a Quillaro that has nothing to do, side by side in one run:
 #   bench/idle_figures.sh [--seconds N] [--build DIR]
 # DIR (default build/release, which the release preset builds with the figure programs)

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Quillaro developers
+# SPDX-License-Identifier: MIT
 # Figures of the desktop backends (SDL controller, X11 output, headless mode); built only
 # with the backends. The tick period figure needs only the core: tick_period_bench.cpp.
 if(TARGET quillaro_sdl AND TARGET quillaro_x11 AND TARGET quillaro_headless)

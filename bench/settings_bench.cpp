@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // Saving and loading one favourite (32 sections, 320 keys) and the stick options, both
 // through the files (one atomic write each) and in memory only.
 #include <benchmark/benchmark.h>

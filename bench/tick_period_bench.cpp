@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The engine thread's tick period against real time: how far each interval between two
 // ticks lies from 20 ms, idle and with other cores busy. One run per case lasts
 // QUILLARO_FIGURE_SECONDS (default 60) seconds.

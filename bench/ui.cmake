@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Quillaro developers
+# SPDX-License-Identifier: MIT
 # Figures of the settings windows; built only with the Qt front end.
 if(TARGET quillaro_ui)
   find_package(Qt6 REQUIRED COMPONENTS Widgets)

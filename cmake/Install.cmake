@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Quillaro developers
+# SPDX-License-Identifier: MIT
 # Installation of the desktop program, and its two Debian packages (cpack in the build
 # folder): quillaro, the program; quillaro-uinput, the udev rule that opens /dev/uinput to
 # the user at the computer, a package of its own so that installing it is the user's choice.

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Quillaro developers
+# SPDX-License-Identifier: MIT
 # The udev rule that gives the user logged in at the computer /dev/uinput (the uinput
 # output), in the component "uinput", which the package quillaro-uinput is made of.
 #

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Quillaro developers
+# SPDX-License-Identifier: MIT
 # The version is the project's (project() in the top CMakeLists.txt) and nothing else
 # spells it: the code reads it from the generated build_info.h, the man page is configured
 # with it. The release date comes from the changelog's newest entry, which must be the

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Quillaro developers
+# SPDX-License-Identifier: MIT
 # The Windows build made on a Linux host with MinGW-w64 (see toolchains/): GoogleTest
 # for the target, and Wine as the emulator that runs the Windows test programs.
 #

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Quillaro developers
+# SPDX-License-Identifier: MIT
 # The Windows packages of Quillaro.exe, made by the target windows_packages (part of the
 # build): a portable zip (the program, README, LICENSE and an empty Quillaro.ini, so that
 # the settings stay in the unpacked folder) and an installer made with NSIS (Debian's

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // Feeds arbitrary bytes to the INI reader and checks the properties callers rely on:
 // nothing crashes, unchanged text is kept byte for byte, a written value reads back, and a
 // write touches nothing but its own line.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // Any bytes as a replay file: the reader either accepts them or names a line and a fault,
 // and never crashes, hangs or reads out of bounds. Accepted frames keep to their ranges,
 // and the direct reading of plain lines gives exactly what the JSON parser gives.

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The Quillaro developers
+# SPDX-License-Identifier: MIT
 # Builds the Debian packages of a configured and built folder and checks what they ship:
 #   scripts/check-packages.sh BUILD_DIR
 # lintian (no error, no warning), desktop-file-validate, appstreamcli (offline: the
@@ -73,7 +75,7 @@ echo "mandoc -Tlint: clean"
 version=$(dpkg-deb -f "$program" Version)
 said=$("$tree/usr/bin/quillaro" --version)
 [ "$said" = "Quillaro Version $version" ] || fail "the program says '$said', the package $version"
-gzip -dc "$tree/usr/share/man/man1/quillaro.1.gz" | head -1 | grep -q "\"Quillaro $version\"" ||
+gzip -dc "$tree/usr/share/man/man1/quillaro.1.gz" | grep -m1 "^\.TH " | grep -q "\"Quillaro $version\"" ||
   fail "the man page is not of version $version"
 echo "version: $version in the package, the program and the man page"
 

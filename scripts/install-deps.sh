@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The Quillaro developers
+# SPDX-License-Identifier: MIT
 # Installs every Debian 12 package needed to build, test and run Quillaro.
 # Idempotent: packages already present are left alone. Works as root or via sudo.
 set -eu

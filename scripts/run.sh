@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The Quillaro developers
+# SPDX-License-Identifier: MIT
 # Installs what is needed, builds the release program and starts it.
 set -eu
 cd "$(dirname "$0")/.."

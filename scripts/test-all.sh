@@ -1,7 +1,10 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The Quillaro developers
+# SPDX-License-Identifier: MIT
 # Installs what is needed, then builds and runs every test. Stops at the first failure
 # with a non-zero status. The stages:
-#   format   clang-format --dry-run -Werror over every C++ file of the tree
+#   format   clang-format --dry-run -Werror over every C++ file of the tree, and the
+#            licence header on every file that can carry one (scripts/spdx-headers.py)
 #   debug    the debug build (GCC)
 #   release  Release (-O3, GCC) with the hardening flags of dpkg-buildflags, as packaged
 #   package  the Debian packages of the release build, checked by lintian,
@@ -77,6 +80,7 @@ for stage in $stages; do
       # shellcheck disable=SC2086
       clang-format --dry-run -Werror $files
       echo "format: $(echo "$files" | wc -l) files as .clang-format wants them"
+      python3 scripts/spdx-headers.py --check
       passed=$((passed + 1))
       ;;
     debug|asan|tsan|clang)

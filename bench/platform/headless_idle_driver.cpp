@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // A stand-in for `quillaro --headless` that needs no Qt, for the idle figures:
 //   headless_idle_driver [--settings-dir DIR] [--output x11|trace]
 #include <iostream>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // Wake-ups and CPU of the engine with nothing to do, and with the stick held: the real
 // engine, its thread and the SDL controller, an output that only counts, and SDL's
 // virtual pad standing in for a controller (its input noticed as described in

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The SDL controller with a notice of input for SDL's virtual pads, for the figures.
 //
 // A virtual pad has no event device node, so the controller's own waiter cannot learn of

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // Latency from a pad button press to the X event a client window sees: a virtual SDL pad
 // in this process, the SDL controller, the engine thread and the X11 sink, against a test
 // client on its own connection. Needs an X display with a window manager:

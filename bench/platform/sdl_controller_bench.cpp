@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The per-tick cost of the SDL controller: the look for a controller while none is
 // attached (every tick then makes it), and one read of an open pad.
 #include <SDL.h>

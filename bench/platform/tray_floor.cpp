@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The floor of a tray program on Qt and SDL, for the memory and idle figures: a tray icon
 // and SDL's joystick subsystem, and nothing else: no engine, no output, no settings.
 //   tray_floor        (under an X server with a notification area)

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // How long the settings window takes to open with many favourites: the button page's
 // list is listed, sorted once and filled, and the current favourite found and selected.
 //   QUILLARO_FAVOURITES  number of favourite files (default 100000)

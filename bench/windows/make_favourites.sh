@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The Quillaro developers
+# SPDX-License-Identifier: MIT
 # Makes a settings folder with COUNT favourite files, named in random order, for
 # win_sheet_open_figure.exe (QUILLARO_FAVOURITES_DIR): make_favourites.sh DIR [COUNT]
 set -eu

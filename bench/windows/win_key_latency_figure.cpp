@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // Latency of a synthesized key on Windows, to the WM_KEYDOWN that a window of this program
 // receives: from the output sink's call (keybd_event), and from a pad button press with the
 // engine ticking on the multimedia timer (which adds the wait for the next tick). Needs a

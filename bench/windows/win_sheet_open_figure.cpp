@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // How long the settings sheet takes to open with many favourites on Windows: the button
 // page's list is listed, sorted once and filled into the list box, and the current
 // favourite found and selected, all before OpenOrRaise returns. Three openings, each timed

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The engine's tick period on the multimedia timer: how far each interval between two
 // ticks lies from 20 ms, and the resolution the engine chose. Under Wine the timer runs on
 // Linux's own timing underneath. One run lasts QUILLARO_FIGURE_SECONDS (default 60) s:

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // Quillaro.exe at rest, as Wine's desktop with its notification area runs it: the time
 // from the process's start to its icon in the shell, and its working set after
 // QUILLARO_FIGURE_SECONDS (default 30) s at rest with no controller. Timing and memory under

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Quillaro developers
+# SPDX-License-Identifier: MIT
 # Cross-build for 64-bit Windows with Debian's MinGW-w64 (g++-mingw-w64-x86-64-posix).
 #
 # The posix thread model gives std::thread and std::mutex; libgcc, libstdc++ and

@@ -1,3 +1,5 @@
+; SPDX-FileCopyrightText: 2026 The Quillaro developers
+; SPDX-License-Identifier: MIT
 ; The installer of Quillaro for Windows, built by makensis (Debian's nsis) from the build's
 ; package stage: makensis -DVERSION=... -DSTAGE=<folder with the files> -DOUTFILE=... .
 ;

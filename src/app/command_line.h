@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The program's command line. Parsing needs no application object and no display, so the
 // modes without windows never connect to one.
 #pragma once

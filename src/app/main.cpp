@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // quillaro: the tray program, and the command-line modes that need no display.
 #include <QApplication>
 #include <QMessageBox>

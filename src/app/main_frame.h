@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The hidden main frame: owns the settings, the engine, the tray icon and the open
 // settings sheet for the program's whole life.
 //

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The settings folder of this process (see settings/settings_dir.h for the rules).
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The stop signals (stop_signals.h) delivered to the Qt event loop: a socket notifier on
 // their pipe wakes the user-interface thread, which emits received() for each arrival.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // One running program per user and display, and the requests a later start sends it.
 //
 // The running copy listens on a local socket that no other user can take: a socket file

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The tray menu in Qt: the contents come from the tray menu model (pages/tray_menu_model.h).
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The button mapper: pad buttons 0..31 turned into press and release events (reverse,
 // edge detection, rapid fire, no repeat of the last event sent), dispatched in ascending
 // button order to the output actions.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The engine's millisecond clock: unsigned 32-bit, wrapping after about 49.7 days; all
 // timings are differences taken modulo 2^32. Tests step a ManualClock instead of sleeping.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // What the engine needs from a controller backend. All calls come from the engine's
 // thread (ticks) except Init/Free, which run where the engine starts and stops.
 #pragma once

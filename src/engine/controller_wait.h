@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // How the engine's thread sleeps while no tick can produce anything: until the controller
 // may have changed, until another thread calls Wake, or until a deadline. A controller
 // backend that learns of arrivals or input from the system offers its own (see

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The input engine: the tick that reads the controller and drives the stick handler and
 // the button mapper, the suspend counter, and the state shared with the user interface.
 //

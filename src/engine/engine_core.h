@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The engine's per-tick work without the controller and the clock: the stick handler and
 // then the button mapper, both on one snapshot of the settings. Engine-private; the tests
 // and benchmarks drive it directly.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // What the engine tells the application. Calls come from the engine's thread and must
 // not block on the user-interface thread (the UI may be waiting for the engine to stop):
 // an application queues them to its own thread.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // Runs an Engine on its own thread, on a 20 ms grid of absolute deadlines.
 //
 // The thread ticks at every deadline while anything is under way. When the engine says

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The output actions: one button event of the mapper turned into sink calls according to
 // the button's record (mouse button, key or window function).
 //

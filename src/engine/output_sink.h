@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The synthesized input and window commands the engine produces, one call per input event
 // or window request, in the order the engine makes them. A sink turns them into real
 // input (X11, uinput, Windows' input synthesis) or into text (the simulation trace).

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The stick handler: the X and Y axes drive the cursor (analog relative, analog absolute,
 // digital) or the four arrow keys, in the mode the stick options select.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The assignment page of the per-button sheet: what the button does (mouse button, key,
 // window function or nothing) and its detail. Every change goes straight into the working
 // copy it was given.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 #include "pages/button_page_model.h"
 
 #include "pages/button_sheet_model.h"

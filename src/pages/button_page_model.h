@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The button page of the main settings sheet: what buttons 0 to 15 do, editing any of the
 // 32 buttons after pressing it, and the favourites (list, switch, new, copy, rename,
 // delete) through the favourites service. Every change is saved at once.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The per-button settings sheet: a modal sheet with the assignment and rapid-fire pages over
 // a working copy of one button's record. After IDOK the caller takes m_PadButton as the
 // new record; otherwise it discards it. The record passed in is only read.

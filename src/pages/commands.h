@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // Command numbers shared by the tray menu, the main frame and the settings sheet.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The button detection dialog: waits for a controller button and reports its number.
 //
 // From its window's creation to its destruction it holds the engine's suspend counter, so

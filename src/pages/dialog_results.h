@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The results with which dialogs and message boxes end, as the platform numbers them.
 // windows.h defines the same names as macros of the same values; a unit that includes it
 // first uses those.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The dialog templates of the settings windows, as plain data: every control with its
 // identifier, kind, flags, text and rectangle in dialog units, as the windows were
 // designed. Every front end builds its windows from these and addresses controls by

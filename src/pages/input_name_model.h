@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The name input dialog for a favourite: a new name (copy) or a changed name (rename).
 //
 // OK refuses, each with its own message box owned by the dialog and the dialog staying

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The order in which a sorted list box (kFlagSorted) shows its items, and the list box's
 // prefix search, so that every front end shows the same order.
 //

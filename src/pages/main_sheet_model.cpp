@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 #include "pages/main_sheet_model.h"
 
 #include "settings/storage.h"

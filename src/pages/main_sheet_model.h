@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The main settings sheet: a modeless sheet titled "Quillaro" with the button, stick and
 // test pages, which opens on the page it showed when it last closed (PropsheetMain /
 // iLastActivePage) and closes with its title bar's close box or Esc.

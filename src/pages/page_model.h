@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The page models: the behaviour of every page and dialog of the settings windows, with no
 // toolkit. A front end (a host) builds a window from the model's template, forwards the
 // window's events to the model, applies the control changes the model answers with, and

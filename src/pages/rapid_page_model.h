@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The rapid-fire page of the per-button sheet: rapid fire on or off, its speed and the
 // wait before it starts, and reverse. The sliders hand over a value only when the mouse
 // lets go of them, so moving one with the keyboard changes nothing in the record.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The mappings between the stick dialogs' slider positions (1..21) and the stored speeds.
 //
 // Position to value: (p - 1) * step + base. Value to position: (v - base) * scale + 1,

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The three stick dialogs: the speeds of the digital mode, the dead zone and speeds of the
 // analog relative mode, and the calibration of the analog absolute mode.
 //

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 #include "pages/stick_page_model.h"
 
 #include "pages/stick_dialog_models.h"

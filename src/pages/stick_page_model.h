@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The stick page: chooses the stick mode and opens the dialog of each adjustable mode.
 // Every change is saved at once.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The controller test page: shows live what the controller sends (axes, sliders, the first
 // hat, the pressed buttons). While it is the active page it holds the suspend counter, so
 // the user can press buttons and move sticks without moving the cursor or typing; it lets

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // How a control's text is made to show whole in the dialog font that a host has.
 //
 // The templates were drawn for a font that no desktop here has; a host draws them with a

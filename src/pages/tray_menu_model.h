@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The tray menu's contents, built anew from the favourites listing every time it is shown,
 // so that every front end offers the same menu.
 //

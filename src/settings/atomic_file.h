@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // Whole-file replacement that never leaves a file half written, and the removal of the
 // temporary files that an interrupted replacement leaves behind.
 #pragma once

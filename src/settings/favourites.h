@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The operations on the favourites that the settings windows and the tray menu offer:
 // choosing, creating, copying, renaming and deleting a favourite, which favourite becomes
 // current after a delete, and the rules a typed name must keep. Every front end calls

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // Reading a settings file without ever blocking, throwing or taking unbounded memory.
 //
 // Whatever sits at the path (a folder, a FIFO with no writer, a device such as /dev/zero,

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The constant texts under which the user interface shows the records' numbers.
 #pragma once
 

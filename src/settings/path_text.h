@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // Paths and the text that names them. Text in the program is UTF-8; a path holds the file
 // system's own names: UTF-16 on Windows, bytes elsewhere, kept exactly as they are (a
 // name made of Shift-JIS bytes stays those bytes). Every path made from text and every

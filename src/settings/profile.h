@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // An INI file held in memory, read and written by the rules of Windows' profile functions
 // (GetPrivateProfileString and its kin), whose names this class keeps: "[section]" lines
 // and "key=value" lines; section and key names compared without regard to ASCII case;

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The two settings records, their enumerations and their defaults.
 //
 // Enumerations have a fixed 32-bit underlying type: a hand-edited file may hold any

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // Where the program keeps its settings: "Quillaro.ini" and "ButtonSetting/" inside one
 // folder. The rules, without reading the process's environment (the programs do that):
 //

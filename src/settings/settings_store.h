@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The settings the engine reads on every tick while the user interface edits them:
 // the current favourite's 32 button records, its name and the stick options.
 //

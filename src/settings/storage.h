@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // Everything the settings keep on disk, relative to one settings directory:
 // the global file "Quillaro.ini" and one favourite file per set in "ButtonSetting/".
 //

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // Text in the program is UTF-8. Settings files written on a Japanese Windows system hold
 // names in code page 932 (Shift-JIS); those are recognised by not being valid UTF-8.
 #pragma once

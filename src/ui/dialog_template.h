@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The widgets built from the dialog templates (pages/dialog_templates.h).
 //
 // Dialog units become pixels through the dialog font's base units, as the platform the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The calibration of the analog absolute stick mode in Qt, hosting AnalogAbsoluteModel:
 // shows the stick's live position and takes it as the top-left corner when any pad button
 // is pressed. The engine is suspended for the model's whole life.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The dead zone and the speeds of the analog relative stick mode, its slow and turbo
 // buttons, and the stick's live position, in Qt, hosting AnalogRelativeModel.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The button detection dialog in Qt, hosting DetectButtonModel: waits for a controller
 // button and reports its number. exec() gives QDialog::Accepted with the model's m_iButton
 // set, or Rejected (Cancel, Esc, the close box).

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The speeds of the digital stick mode, and its slow and turbo buttons, in Qt, hosting
 // DigitalSpeedModel.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The name input dialog for a favourite in Qt, hosting InputNameModel: a new name (copy)
 // or a changed name (rename). OK refuses what the favourites' name rules refuse, each
 // with a message box owned by the dialog, which stays open.

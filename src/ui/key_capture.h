@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // Key capture for the key box of the assignment page.
 //
 // While the watched widget has the keyboard focus, every key press and release meant for

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // Message boxes of the settings windows, with a seam for tests.
 //
 // Every refusal and question of a page or dialog goes through ShowMessageBox, so a test

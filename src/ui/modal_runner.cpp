@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The modal windows a model asks for, each run with the Qt unit that hosts its model.
 #include "ui/dlg_analog_absolute.h"
 #include "ui/dlg_analog_relative.h"

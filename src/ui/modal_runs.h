@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The modal windows the user-interface thread is inside, innermost last.
 //
 // Every modal dialog, sheet and message box of the program runs through ExecModal, so that

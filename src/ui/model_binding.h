@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The Qt host of a page model: forwards the events of the widgets built from the model's
 // template to the model, applies the control changes it answers with, and carries out its
 // requests (modal dialogs and sheets, message boxes, timers, focus, key capture, the end

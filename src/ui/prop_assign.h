@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The assignment page of the per-button sheet in Qt, hosting AssignPageModel.
 #pragma once
 

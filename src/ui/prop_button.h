@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The button page of the main settings sheet in Qt, hosting ButtonPageModel: what buttons
 // 0 to 15 do, editing any button after pressing it, and the favourites.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The rapid-fire page of the per-button sheet in Qt, hosting RapidPageModel.
 #pragma once
 

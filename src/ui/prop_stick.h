@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The stick page in Qt, hosting StickPageModel: chooses the stick mode and opens the dialog
 // of each adjustable mode.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The controller test page in Qt, hosting TestPageModel: shows live what the controller
 // sends while it is the active page, the engine suspended meanwhile.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // Property sheets: a window with a tab per page; a page is a DialogPanel that is told when
 // it becomes and stops being the active page.
 //

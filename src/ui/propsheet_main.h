@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The main settings sheet in Qt, hosting MainSheetModel: a modeless window with the
 // button, stick and test pages.
 //

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 #include "ui/propsheet_setting_button.h"
 
 #include "ui/prop_assign.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The per-button settings sheet in Qt, hosting ButtonSheetModel: a modal sheet with the
 // assignment and rapid-fire pages over a working copy of one button's record. After
 // QDialog::Accepted the model's m_PadButton is the new record; after Rejected it is

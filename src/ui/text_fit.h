@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The texts of the Qt controls made to show whole (pages/text_fit.h): the room each kind of
 // control gives its text in this style, and the form of the dialog font a control's text
 // is drawn in.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The box that announces the end of a Windows program after a fatal engine error.
 #pragma once
 

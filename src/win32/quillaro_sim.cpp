@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // quillaro-sim.exe: the simulation command on Windows, a console program without a
 // window. Its options, trace and messages are those of `quillaro --simulate` on Linux.
 #include <iostream>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // What the Windows programs take from their process: the command line as UTF-8, the
 // program's folder and the default settings folder.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The program's command line and its settings folder.
 #include <QFile>
 #include <QRegularExpression>

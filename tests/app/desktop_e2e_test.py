@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Quillaro developers
+# SPDX-License-Identifier: MIT
 """The real program on a private X server (run through tests/support/with-xvfb.sh).
 
 With a notification area (--tray): the icon is embedded in the tray host, a second start

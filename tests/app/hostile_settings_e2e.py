@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Quillaro developers
+# SPDX-License-Identifier: MIT
 """Hostile entries at the paths of the settings files, end to end with the real program.
 
 For Quillaro.ini and for the current favourite, each of: a folder, a FIFO, a symbolic link

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The main frame over fake backends: what is loaded before the engine starts, the order of
 // start-up and shutdown, the tray icon following the controller, the tray menu's commands,
 // the sheet's lifetime, the fatal errors, and every way out with any modal window open.

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Quillaro developers
+# SPDX-License-Identifier: MIT
 """Every way out of the real program while its modal windows are open.
 
 Run on a private X server with a notification area:

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Quillaro developers
+# SPDX-License-Identifier: MIT
 """The end of the desktop session, as a session manager ends it, with a dialog open.
 
 Run on a private X server with a notification area:

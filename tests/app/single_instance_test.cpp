@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The single-instance address, the requests between two copies, and the cases where a
 // name is squatted or the first copy does not answer.
 #include <signal.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The tray menu's contents in a QMenu (the contents themselves: tests/pages).
 #include <QAction>
 #include <QMenu>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // Test doubles for the engine: a sink that records every call as a short text, and a
 // controller whose presence, reads and failures the test sets.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The ticks left out at rest are invisible also when the user interface acts while the
 // engine rests: random scripts of controller input, unplugging, suspend holders and
 // settings edits give the same output, call for call and millisecond for millisecond,

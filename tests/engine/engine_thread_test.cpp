@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The engine on its own thread with real time. These tests wait for ticks by condition
 // (with a generous limit that only a hang reaches), never for a fixed time; they are the
 // ThreadSanitizer's view of the engine.

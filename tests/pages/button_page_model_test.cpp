@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The button page: the row texts, the favourites list in its order with the current one
 // selected, the favourite commands with their questions and refusals, and the "設定" path
 // through the detection dialog and the per-button sheet; the main sheet around it.

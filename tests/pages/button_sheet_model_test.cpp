@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The per-button sheet's pages over the working copy: which detail control each type
 // enables, the option list, the redo warning, the key capture rules, the rapid-fire page's
 // sliders, and the title and remembered page of the sheet.

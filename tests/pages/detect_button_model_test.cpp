@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The detection dialog: which button it reports, when Esc wins, the line it shows while no
 // controller is attached, and that it holds the engine's suspend counter exactly while its
 // window exists.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The name dialog: what OK accepts and how it refuses, in new-name and rename mode.
 #include "pages/input_name_model.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The order of a sorted list box and its prefix search.
 #include "pages/list_order.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // What every model relies on: the views start as the template has them, the changes of one
 // event come out once per control with the last value of each field, and the host's
 // reports of the user's changes keep the views true.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The stick dialogs' slider mappings: the positions the stored values open at, the values
 // each position stores, and the rounding of halves.
 #include "pages/slider_mapping.h"

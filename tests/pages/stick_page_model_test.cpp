@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The stick page and its three dialogs: the mode radios, the positions the stored values
 // open at and the values a release stores, the slow and turbo button picks, OK and Cancel,
 // the live display and the calibration.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The controller test page: the suspend counter while it is active, the rows the
 // controller's capabilities enable, the two wordings of the no-controller text, and the
 // values and button list it shows.

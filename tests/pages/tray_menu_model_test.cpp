@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The tray menu's contents and its commands, built from a listing.
 #include "pages/tray_menu_model.h"
 

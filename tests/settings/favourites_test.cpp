@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The favourites service: the name rules, which favourite is current after each operation,
 // and what each leaves on disk.
 #include "settings/favourites.h"

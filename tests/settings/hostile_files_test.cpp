@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // Hostile entries at the paths of the settings files: the store neither throws, nor
 // blocks, nor replaces them, names each once, and goes on with the defaults.
 #include <gtest/gtest.h>

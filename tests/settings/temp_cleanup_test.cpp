@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The removal of the temporary files that interrupted saves leave behind.
 #include "settings/atomic_file.h"
 

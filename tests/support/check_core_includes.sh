@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The Quillaro developers
+# SPDX-License-Identifier: MIT
 # The core (settings, engine, page models) builds on the standard library alone: no header
 # of Qt, SDL, X11 or Windows may be included there, directly or under any condition. The
 # one exception is listed below with its reason.

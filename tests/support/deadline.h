@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // Runs a call that must not block with a time limit: when it has not returned in time the
 // test fails and the process ends, so that a hang fails the run at once instead of
 // stalling it.

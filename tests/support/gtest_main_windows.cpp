@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The test programs' main on Windows.
 //
 // Standard output is switched to binary so that a test program prints LF line ends as on

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // Hostile things at the path of a settings file, for the tests that prove the program
 // neither crashes, hangs, nor replaces them.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // An injected read failure for the tests of hostile settings files. While the environment
 // variable QUILLARO_FAIL_READ names a file (its last path component), every read() of a
 // descriptor open on such a file fails with EIO; all other reads go through. Linked into a

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The texts every control of the settings windows can show, for the checks that they show
 // whole in each front end's dialog font: the templates' own texts, and what the page
 // models put into their controls, made with the models' own formatting (the assignment

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The Quillaro developers
+# SPDX-License-Identifier: MIT
 # Runs a command on a private X server: with-xvfb.sh [--wm] [--tray] [--size WxH] -- CMD...
 #   --wm    start openbox (an EWMH window manager) first
 #   --tray  start trayer (a notification-area host) first; implies --wm

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // A session manager for one client, driven line by line, for the end-to-end tests of the
 // end of a desktop session (the X Session Management Protocol that desktops speak).
 //

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The template machinery every page and dialog stands on: dialog units, controls by
 // identifier, radio groups, the list order agreeing with Qt's, and the property sheet's
 // page activation.

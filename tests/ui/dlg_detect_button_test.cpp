@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The button detection dialog: which button it reports, when it gives up, and that it
 // holds the engine's suspend counter exactly while it is open.
 #include <QKeyEvent>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The name input dialog: what OK accepts and refuses, in new-name and rename mode.
 #include <QLineEdit>
 #include <QtTest>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The key capture: what it records for a keystroke and which keystrokes it takes away
 // from the widgets around the key box.
 #include <QDialog>

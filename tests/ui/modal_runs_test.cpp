@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The registry of modal runs: modal to the asking window only, ended innermost first with
 // each run returned before the next is ended, the callback from outside all of them, and no
 // run shown while they are being ended.

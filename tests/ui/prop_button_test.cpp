@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The button page driven through its widgets: the sixteen rows, the favourites list and
 // its commands, and the "設定" path through the detection dialog and the per-button sheet
 // (the row texts themselves: tests/pages).

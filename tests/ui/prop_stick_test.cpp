@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The stick page and its three dialogs, driven through their controls: the mode radios,
 // the "設定" buttons, the sliders (mouse releases store, keyboard moves do not), the
 // slow and turbo button picks, the live display and the calibration by a pad button.

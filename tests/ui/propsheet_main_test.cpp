@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The main settings sheet: its pages, the remembered page, closing, the refresh from the
 // tray, and the suspend counter of the test page on every way out.
 #include <QLabel>

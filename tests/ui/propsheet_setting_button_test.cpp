@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The per-button sheet driven through its widgets: the assignment page, the key box, the
 // rapid-fire page's sliders, OK and Cancel, and the page remembered for the run.
 #include <QApplication>

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Quillaro developers
+# SPDX-License-Identifier: MIT
 """The settings window of the real program, opened from the notification area.
 
 Run on a private X server with a notification area:

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // Every text of every template shows whole in the dialog font: the templates' own texts,
 // and the longest of each control's texts as the models make them (filled states, the
 // four-digit slider labels, the longest assignment rows). A text that needs more room than

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The fatal error boxes on Wine's desktop: the program's own Japanese texts, the caption,
 // the error icon and only an OK button; and the one-line texts that name DirectInput.
 #include "win32/fatal_error_box.h"

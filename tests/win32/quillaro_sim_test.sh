@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The Quillaro developers
+# SPDX-License-Identifier: MIT
 # quillaro-sim.exe under Wine prints the example's trace byte for byte as the Linux build
 # does: with the settings folder named on the command line, and with the settings beside
 # the program (the portable layout). A bad command line exits 2 with one message.

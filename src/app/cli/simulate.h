@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The simulation command: the engine on virtual time against a recorded controller,
 // printing one line per output call. Standard C++ only; the command line is parsed by
 // the program's main.

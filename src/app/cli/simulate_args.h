@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The command line of a program that only simulates (the Windows quillaro-sim), parsed
 // without any toolkit. The options and their messages are those of the desktop
 // program's --simulate mode:

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The developer mode `quillaro --headless`: the real engine thread with the SDL controller
 // and the chosen output, no tray and no windows, until a stop signal (stop_signals.h) or a
 // fatal engine error.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // Renders the program's SVG icons at the sizes a notification area and a window manager
 // ask for, at build time, as raw premultiplied ARGB32 pixels in the byte order of this
 // machine (the program is built and run on the same kind of machine): the tray program

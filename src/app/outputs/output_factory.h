@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // Chooses and creates the output sink of the programs and of the headless mode.
 #pragma once
 

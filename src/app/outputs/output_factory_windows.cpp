@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The output factory of the Windows programs: synthesized input and window messages, or
 // the trace.
 #include <memory>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The program's exit statuses, the same in every mode and in the manual page.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 #include "app/shutdown/fatal_error_report.h"
 
 namespace quillaro {

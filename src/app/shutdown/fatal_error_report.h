@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // What the program says about a fatal engine error, in the desktop program (a box) and the
 // headless mode (a line on standard error), and the one record of it that both keep.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The signals that end the program, taken to its one shutdown path. Shared by the desktop
 // program (through a socket notifier on WakeFd) and the headless mode (through Wait).
 //

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 #include "platform/dinput/dinput_controller.h"
 
 // windows.h first: dinput.h builds on it.

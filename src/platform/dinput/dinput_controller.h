@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The controller through DirectInput 8: the first attached game controller that can be
 // created, read in DirectInput's standard joystick format with every axis ranged
 // -1000..1000.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // Key capture for a key box: a keyboard hook of the calling thread that takes every
 // keystroke before the thread's windows see it and hands over its virtual-key code and
 // keystroke parameter (repeat count, scan code, extended-key flag, context code, previous

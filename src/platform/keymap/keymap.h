@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // One table between the stored virtual-key codes and physical keys.
 //
 // Favourites store Windows virtual-key codes as a Japanese 106/109-key keyboard produces

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 #include "platform/mmtimer/mm_timer.h"
 
 // windows.h first: mmsystem.h builds on it.

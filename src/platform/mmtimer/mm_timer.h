@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The multimedia timer of Windows: the periodic event that drives the engine, the system
 // timer resolution, and the millisecond clock the engine's times come from.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // Runs an Engine on the multimedia timer: a periodic event every 20 ms whose callback
 // runs the tick on the timer's own thread.
 //

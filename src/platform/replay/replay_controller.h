@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // A controller that plays a replay back on the engine's clock: at time t it is what the
 // last replay line with a time <= t says. Connected, it opens and reads at once (no
 // acquisition delay); disconnected, it cannot be opened and every read fails.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // Replay files: a recorded controller as JSON Lines (UTF-8), one object per line.
 //
 //   {"t": 0}

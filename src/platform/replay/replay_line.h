@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // One replay line applied to the controller state that the lines before it left: the
 // checks of the replay format (keys, types, ranges, time order) on the JSON parser's
 // reading of the line, with faults worded as "what is wrong" (the reader adds the file and

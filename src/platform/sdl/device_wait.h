@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The controller waiter on Linux: the kernel's own notices, as file descriptors that the
 // engine's thread sleeps on in one poll:
 // - an eventfd, for Wake;

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The controller through SDL2's joystick API (raw axis, hat and button numbers; the
 // game-controller remapping is not used, because saved favourites name raw buttons).
 //

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The trace output: one text line per output call, stamped with the clock's time, on a
 // stream. The simulation prints it on virtual time; the headless mode on real time.
 //

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // Writes kernel input events to a descriptor: a uinput device in the program, a pipe in
 // the tests. Events are gathered per logical step and written together with the
 // SYN_REPORT that ends the step, so a reader never sees half a step.

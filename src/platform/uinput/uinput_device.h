@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // Creation of virtual input devices through the kernel's uinput interface.
 //
 // The system calls go through UinputSystem so that tests can stand in for the kernel:

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // What the output choice needs to know about the session when no display can be asked:
 // whether it is a Wayland session, and the screen size.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // Output through two virtual input devices (Wayland sessions, text consoles): a relative
 // pointer with the wheel, the three buttons and every key of the shared key table, and an
 // absolute pointer ranged to the screen for the analog absolute stick mode.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // Output through the Windows input services: mouse buttons and keys synthesized with
 // mouse_event and keybd_event, the cursor read and set with GetCursorPos and SetCursorPos,
 // and the window functions as window messages: the wheel and page scrolls to the window

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 #include "platform/x11/x11_guardian.h"
 
 #include <X11/X.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // A guard against keys and buttons left down in the X server. XTest presses stay down
 // after the client that made them is gone, so only a live process can release them; when
 // this process ends in a way it cannot handle (SIGKILL, a crash), that process is the

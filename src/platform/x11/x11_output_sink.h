@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // Output to an X display: input synthesized with the XTest extension, window commands
 // through the window manager's EWMH protocol.
 //

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The command line of Quillaro.exe: the options of the Linux tray program that make sense
 // on Windows. Parsing needs no window, so the modes without one never create any.
 #pragma once

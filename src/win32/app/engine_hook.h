@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The engine as the main window hosts it: EngineMessageHook sees every message of the
 // window before the window's own handling. WM_CREATE creates the controller on the window
 // and starts the engine on the multimedia timer; WM_DESTROY stops it, releasing every

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The hidden main frame of Quillaro.exe: a top-level tool window of class "QuillaroClass"
 // that is never shown. It carries the tray icon, receives the tray menu's commands, a
 // second start's request and the engine's calls, and hosts the engine, whose hook sees

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // Quillaro.exe: the tray program on Windows, a GUI program without a console.
 #include <windows.h>
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // What the program's shell asks of the settings windows (the main settings sheet and the
 // dialogs it opens). The shell owns the main window, the tray and the shutdown; the
 // settings windows own everything the user edits.

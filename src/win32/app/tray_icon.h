@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The notification-area icon of the main window and its menu.
 //
 // The icon: identifier 1, callback message WM_TASKTRAY_NOTIFY, the tip "Quillaro", and one

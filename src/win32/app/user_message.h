@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // Where a GUI program's own words go: the --version and --help texts and the errors met
 // before the main window exists.
 #pragma once

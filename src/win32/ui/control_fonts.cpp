@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 #include "win32/ui/control_fonts.h"
 
 #include <commctrl.h>

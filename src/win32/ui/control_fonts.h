@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // Texts that show whole in their controls, by the rule of pages/text_fit.h: a control's text
 // is measured in each of the shared text forms of the dialog font (condensed glyphs down to
 // four fifths of their width, then one pixel less height) against the room the control

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The shared dialog templates (pages/dialog_templates.h) as the in-memory DLGTEMPLATEEX
 // the dialog manager builds windows from: the template's own geometry in dialog units,
 // which are native here, its font, and each control kind's window class and styles.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // A model's message box: MessageBoxW owned by the asking window, with the request's text,
 // caption ("Quillaro" when empty), icon and buttons; a modal run that can be ended from
 // outside (it then answers as its close box would, CancelAnswer).

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The modal runs of the settings windows (dialogs, property sheets, message boxes), kept
 // so that they can be ended from outside, innermost first, when the program ends while
 // one is open; and the objects whose deletion waits until no window procedure of the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The Win32 host of a page model: one window built from the model's template, a modal
 // dialog or a page of a property sheet, and the DialogHost its model talks to. It forwards
 // the window's notifications to the model as events, applies the control changes the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // A sheet model as a comctl32 property sheet (PropertySheetW): a page per model page, built
 // from the page's template, the sheet's title, the start page the model names, and the
 // model told how and on which page the sheet ended.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The settings windows of the Windows program: the main settings sheet, a modeless property
 // sheet with the button, stick and test pages, and every dialog, sheet and message box its
 // pages open, drawn in native Win32 over the page models. The program's shell (the main

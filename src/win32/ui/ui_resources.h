@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // What every window of the settings windows shares: the module that builds them, the
 // common controls they use, and the program's icon.
 #pragma once

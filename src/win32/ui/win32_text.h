@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // Text between the page models (UTF-8) and the wide Windows APIs (UTF-16), through the
 // program's one path and text pair (settings/path_text.h).
 #pragma once

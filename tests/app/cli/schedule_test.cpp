@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The ticks the engine leaves out at rest are invisible: every replay of the test corpus,
 // and long random ones, give byte for byte the same trace (and the same exit status and
 // messages) whether the simulation runs every tick of the 20 ms period or only those the

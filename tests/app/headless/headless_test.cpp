@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The headless mode end to end: settings from disk, a virtual SDL pad, the X11 output
 // seen by a client window, and the stop by signal. Runs under with-xvfb.sh --wm.
 #include "app/headless/headless.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // Every end of the program while a pad holds a mouse button and a key: the real headless
 // mode (settings from disk, SDL's virtual pad, the X11 output with its guardian, the stop
 // signals) in a child process, ended by each signal of the table; afterwards the X server

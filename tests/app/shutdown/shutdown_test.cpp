@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The parts of the shutdown shared by every mode: the stop signals, the fatal error's
 // texts, and the exit statuses as the manual page states them.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // What the page models' tests share: a settings folder, the settings, the storage and an
 // engine over a fake controller (its state set by ticking the engine by hand), and a host
 // that records the models' requests and answers them from a script.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The DirectInput controller against the system's DirectInput (under Wine: no controller
 // attached) and against a DirectInput of the test's own, whose devices record every call,
 // for what a real controller does: opening, ranging, acquiring, reading, failing.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The engine on the multimedia timer: the order of the timer calls against the engine's
 // start and stop on a timer of the test's own, and the system's timer under Wine: ticks on
 // the timer's own thread, and a stop that a tick waiting for the stopping thread cannot

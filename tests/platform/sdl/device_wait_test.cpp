@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The kernel's notices as DeviceWait takes them, on a folder of the test's own standing in
 // for /dev/input and a FIFO standing in for a controller's event device. Every wait that
 // should end early has a long deadline, so that a missed notice fails slowly but surely;

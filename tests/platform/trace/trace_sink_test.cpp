@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 #include "platform/trace/trace_sink.h"
 
 #include <gtest/gtest.h>

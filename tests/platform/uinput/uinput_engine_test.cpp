@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The engine driving the uinput sink: what reaches the devices for the stick modes, and
 // that nothing stays held down once the engine stops.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // Reading back what a sink wrote: input_event records decoded from a pipe.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // Key capture as the Windows front end gives it to the assignment page: the page asks its
 // host to capture the key box's keys when the box gets the focus, the host installs the
 // thread keyboard hook and hands every keystroke to the page as its key event.

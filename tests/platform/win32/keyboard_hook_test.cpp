@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The key box's capture: typed keys reach the hook with their virtual key and keystroke
 // parameter, and neither the box nor its window sees them while the hook is installed.
 #include "platform/keyhook/keyboard_hook.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // A top-level window of the test's own on Wine's desktop that records the input and
 // command messages it receives as short texts, and an edit box in it for key capture.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The engine's output actions through the Windows input services into a window of the
 // test's own on Wine's desktop: what each kind of button assignment makes the window
 // receive, the stick's cursor and arrow keys, and every release at stop, also with the

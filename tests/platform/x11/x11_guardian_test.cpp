@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The guardian against a real X server (run through with-xvfb.sh): a process holding a
 // mouse button and a key through the X11 sink ends in every way a process can end, and
 // afterwards the server reports nothing of it down, while what another client holds

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The X11 sink against a real X server (Xvfb with openbox, started by with-xvfb.sh --wm)
 // and a test client window that records what reaches it.
 #include "platform/x11/x11_output_sink.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // A test client for the X output: a managed, focused top-level window on its own X
 // connection that records what reaches it. Used by the sink's tests, the headless mode's
 // tests and the latency figures, always under with-xvfb.sh --wm.

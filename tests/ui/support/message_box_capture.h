@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // Captures the settings windows' message boxes in tests and answers them.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // Screenshots of the settings windows, for looking at the layouts.
 #pragma once
 

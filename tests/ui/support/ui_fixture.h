@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // A settings directory, settings, storage and a running engine over a fake controller, for
 // the settings windows' tests. The controller state the windows read is set by ticking
 // the engine with the state the fake controller returns; no test waits for a timer.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The command line of Quillaro.exe: its modes, the folder option's two spellings, and the
 // clear refusal of anything else.
 #include "win32/app/app_command_line.h"

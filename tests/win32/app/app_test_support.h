@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // What the tests of the Windows program share: a settings folder of their own, message
 // pumping with a limit, and reading the global settings file.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The hidden main frame on Wine's desktop: the engine's start before the icon, the icon
 // following the controller, the tray's notifications and menu, and the one shutdown from
 // every state, with the desktop's services replaced by recorders where a test must see the

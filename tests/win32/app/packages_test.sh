@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The Quillaro developers
+# SPDX-License-Identifier: MIT
 # The Windows packages: the zip holds exactly the program, README, LICENSE and the empty
 # Quillaro.ini that keeps the settings in the unpacked folder, and its program runs; the
 # installer, run silently under Wine, puts the program, the Start-menu entry, the Run key

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // Quillaro.exe itself in Wine's desktop with its notification area (the shell's taskbar):
 // the icon registered with the shell, a second start handing over to the running copy,
 // --quit, the end that writes the version marker, the icon answering the mouse, and the

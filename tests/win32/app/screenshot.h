@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // Screenshots of Wine's desktop for the tests: the whole screen as a PNG file.
 #pragma once
 

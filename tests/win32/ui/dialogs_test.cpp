@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The modal dialogs and the per-button sheet from the model host: their templates, their
 // states, modality to the asking window only, their events reaching the models, the key
 // box's capture and look, message boxes with their captions, icons and buttons.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The favourites on the button page of the main sheet, end to end on the files: new, copy
 // through the name dialog, a taken name refused, rename, delete after its question, a row
 // chosen from the list, and "設定" through the detection dialog and the per-button sheet.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // Modal runs ended from outside, as the program does when it ends while a dialog is open:
 // every run returns IDCANCEL, innermost first, none starts meanwhile, the sheet closes once
 // they have returned, and the windows that did not ask (the main frame) stay usable while a

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The main settings sheet on Wine's desktop: its pages from their templates and models,
 // the page it opens on, every way it closes, the refresh from the tray, and the pages'
 // events reaching their models.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // Every text of every page and dialog fits its control, in the dialog font as Wine maps it
 // (IPAPGothic) or a narrower form of it, in the states that show the longest texts: the
 // button numbers of the stick dialogs, the live values at their widest, the key box's

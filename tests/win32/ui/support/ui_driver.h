@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // Driving the settings windows as a user would, from inside the test program: messages to
 // their controls, steps run from the modal loops the windows start, finding windows and
 // message boxes, reading controls back, checking a window against its template, and
