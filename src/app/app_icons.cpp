@@ -22,7 +22,7 @@ namespace {
 // The icon `name` from its renderings ("<name>-<size>.argb32", raw pixels made from the
 // SVG when the program was built): plain pixels need neither the SVG renderer nor an
 // image decoder, which would take more memory than the rest of the tray together.
-QIcon LoadIcon(const char* name) {
+QIcon IconFromRenderings(const char* name) {
   static const bool registered = (RegisterIconResources(), true);
   (void)registered;
   QIcon icon;
@@ -41,12 +41,12 @@ QIcon LoadIcon(const char* name) {
 }  // namespace
 
 QIcon ConnectedIcon() {
-  static const QIcon icon = LoadIcon("quillaro");
+  static const QIcon icon = IconFromRenderings("quillaro");
   return icon;
 }
 
 QIcon DisconnectedIcon() {
-  static const QIcon icon = LoadIcon("quillaro-disconnected");
+  static const QIcon icon = IconFromRenderings("quillaro-disconnected");
   return icon;
 }
 

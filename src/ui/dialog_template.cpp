@@ -31,8 +31,8 @@ constexpr int kDialogFontStretch = 94;  // percent of the natural width
 // A static text one line high never wraps: a second line would only hide its end.
 constexpr int kOneLineHeight = 8;
 
-// MulDiv: a * b / c rounded half away from zero.
-int MulDiv(int a, double b, int c) {
+// a * b / c rounded half away from zero.
+int ScaleRounded(int a, double b, int c) {
   return static_cast<int>(std::lround(static_cast<double>(a) * b / static_cast<double>(c)));
 }
 
@@ -141,8 +141,8 @@ QFont DialogFont() {
     }
     f.setPointSize(kDialogFontPoints);
     // The stand-in's kana and kanji are wider against its Latin letters than those of the
-    // font the templates were drawn for; slightly condensed, the Japanese texts fit their
-    // boxes again while the dialog units still come from the font's natural width.
+    // font the templates name (kDialogFontFace); slightly condensed, the Japanese texts fit
+    // their boxes again while the dialog units still come from the font's natural width.
     f.setStretch(kDialogFontStretch);
     return f;
   }();
@@ -160,10 +160,10 @@ DialogUnits::DialogUnits(const QFont& font) {
 }
 
 int DialogUnits::X(int units) const {
-  return MulDiv(units, baseX_, 4);
+  return ScaleRounded(units, baseX_, 4);
 }
 int DialogUnits::Y(int units) const {
-  return MulDiv(units, baseY_, 8);
+  return ScaleRounded(units, baseY_, 8);
 }
 
 QRect DialogUnits::Rect(int x, int y, int cx, int cy) const {

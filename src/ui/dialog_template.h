@@ -2,10 +2,10 @@
 // SPDX-License-Identifier: MIT
 // The widgets built from the dialog templates (pages/dialog_templates.h).
 //
-// Dialog units become pixels through the dialog font's base units, as the platform the
-// templates were drawn for converts them: horizontally the average width of the 52 ASCII
-// letters divided by 4 per unit, vertically the font's height divided by 8 per unit. Code
-// and tests address controls by their identifiers.
+// Dialog units become pixels through the dialog font's base units, as Windows converts
+// them for the Win32 front end, so both front ends lay a window out alike: horizontally the
+// average width of the 52 ASCII letters divided by 4 per unit, vertically the font's height
+// divided by 8 per unit. Code and tests address controls by their identifiers.
 //
 // PUBLIC CONTRACT shared by every page and dialog in src/ui/.
 #pragma once
@@ -32,7 +32,7 @@ QFont DialogFont();
 class DialogUnits {
  public:
   explicit DialogUnits(const QFont& font);
-  int X(int units) const;  // horizontal units, rounded like MulDiv
+  int X(int units) const;  // horizontal units, rounded to the nearest pixel
   int Y(int units) const;
   QRect Rect(int x, int y, int cx, int cy) const;
   QSize Size(int cx, int cy) const;

@@ -59,7 +59,7 @@ class DialogTemplateTest : public QObject {
   void controlsSitAtTheirTemplateRectangles();
   void consecutiveRadiosFormOneGroup();
   void listOrderAgreesWithQt();
-  void sheetActivatesPagesLikeThePlatform();
+  void sheetActivatesPagesWhenShownAndWhenLeft();
   void okStaysOpenWhenThePageRefusesToBeLeft();
 };
 
@@ -73,7 +73,7 @@ void DialogTemplateTest::dialogUnitsFollowTheFontsNaturalWidth() {
   QCOMPARE(units.BaseX(), average);
   QCOMPARE(units.BaseY(), double(QFontMetrics(natural).height()));
   QCOMPARE(units.BaseX(), DialogUnits(natural).BaseX());  // condensing keeps the layout
-  // MulDiv: rounded to the nearest pixel.
+  // Rounded to the nearest pixel.
   QCOMPARE(units.X(109), int(std::lround(109 * average / 4)));
   QCOMPARE(units.Y(8), int(std::lround(units.BaseY())));
   QCOMPARE(units.Rect(4, 8, 12, 16), QRect(units.X(4), units.Y(8), units.X(12), units.Y(16)));
@@ -137,7 +137,7 @@ void DialogTemplateTest::listOrderAgreesWithQt() {
   QCOMPARE(sorted, (std::vector<std::string>{"A", "a b", "ab", "b", "C"}));
 }
 
-void DialogTemplateTest::sheetActivatesPagesLikeThePlatform() {
+void DialogTemplateTest::sheetActivatesPagesWhenShownAndWhenLeft() {
   PropertySheet sheet(QStringLiteral("sheet"), PropertySheet::Buttons::kOkCancel);
   auto* first = new RecordingPage(&sheet);
   auto* second = new RecordingPage(&sheet);
