@@ -10,7 +10,7 @@
 
 namespace quillaro {
 
-// The platform's text (fatal_error_report.h) with its line breaks as the box shows them.
+// The text for this system (fatal_error_report.h) with its line breaks as the box shows them.
 QString FatalErrorBoxText(FatalError error);
 
 // The box without an owner: caption "エラー", the error icon and only an OK button.

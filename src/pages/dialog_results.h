@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Quillaro developers
 // SPDX-License-Identifier: MIT
-// The results with which dialogs and message boxes end, as the platform numbers them.
-// windows.h defines the same names as macros of the same values; a unit that includes it
-// first uses those.
+// The results with which dialogs and message boxes end, with the values Windows gives
+// them, so that the Win32 front end passes them on as they are. windows.h defines the same
+// names as macros of the same values; a unit that includes it first uses those.
 #pragma once
 
 namespace quillaro {

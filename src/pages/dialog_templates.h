@@ -1,20 +1,21 @@
 // SPDX-FileCopyrightText: 2026 The Quillaro developers
 // SPDX-License-Identifier: MIT
 // The dialog templates of the settings windows, as plain data: every control with its
-// identifier, kind, flags, text and rectangle in dialog units, as the windows were
-// designed. Every front end builds its windows from these and addresses controls by
-// their identifiers; the page models (src/pages) fill them.
+// identifier, kind, flags, text and rectangle in dialog units. Every front end builds its
+// windows from these and addresses controls by their identifiers; the page models
+// (src/pages) fill them.
 //
-// Dialog units are the platform's: horizontally a quarter of the dialog font's average
+// Dialog units are those of Windows dialog templates, so that the Win32 front end takes
+// the rectangles as they stand: horizontally a quarter of the dialog font's average
 // character width, vertically an eighth of its height. Every dialog uses the font
 // kDialogFontFace at kDialogFontPoints.
 //
-// A control kind implies its platform styles: a list box notifies selection changes and
-// has a vertical scroll bar, a border and no integral height; an edit box has a border and
-// scrolls horizontally; a drop-down list has a vertical scroll bar; a slider is a
-// horizontal trackbar with automatic ticks above its channel; radio buttons and check
-// boxes are automatic. A host needs no grouping of radio buttons: the models set the
-// check state of every radio after every click.
+// A control kind implies its styles in every front end: a list box notifies selection
+// changes and has a vertical scroll bar, a border and no integral height; an edit box has a
+// border and scrolls horizontally; a drop-down list has a vertical scroll bar; a slider is
+// a horizontal trackbar with automatic ticks above its channel; radio buttons and check
+// boxes are automatic. A host needs no grouping of radio buttons: the models set the check
+// state of every radio after every click.
 #pragma once
 
 #include <span>

@@ -35,9 +35,9 @@ int CompareListText(std::string_view a, std::string_view b);
 // The items in the order a sorted list box shows them: sorted once, O(n log n).
 std::vector<std::string> SortForListBox(std::vector<std::string> items);
 
-// LB_FINDSTRING: the first row after `start` (from the top when `start` is -1 or names no
-// row), going round to the top, whose text begins with `prefix` without regard to case;
-// -1 when none does.
+// The first row after `start` (from the top when `start` is -1 or names no row), going
+// round to the top, whose text begins with `prefix` without regard to case; -1 when none
+// does. This is how a list box finds a row by the beginning of its text.
 int FindListPrefix(const std::vector<std::string>& items, int start, std::string_view prefix);
 
 }  // namespace quillaro

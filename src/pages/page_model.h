@@ -118,15 +118,15 @@ struct Rgb {
 };
 
 // How a read-only edit box is drawn: when `editable`, like an editable box (`text` on the
-// window background colour); otherwise the platform's look for a read-only box.
+// window background colour); otherwise the toolkit's own look for a read-only box.
 struct EditLook {
   bool editable = false;
   Rgb text{};
   friend bool operator==(const EditLook&, const EditLook&) = default;
 };
 
-// A slider's range (TBM_SETRANGE), tick frequency (TBM_SETTICFREQ) and page size
-// (TBM_SETPAGESIZE); the arrow keys move it by one.
+// A slider's range, tick frequency and page size (how far Page Up and Page Down and a click
+// beside the thumb move it); the arrow keys move it by one.
 struct SliderRange {
   int min = 0;
   int max = 100;

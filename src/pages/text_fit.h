@@ -2,16 +2,17 @@
 // SPDX-License-Identifier: MIT
 // How a control's text is made to show whole in the dialog font that a host has.
 //
-// The templates were drawn for a font that no desktop here has; a host draws them with a
-// stand-in whose glyphs may be wider. A host measures each text in the control it is in,
-// against the room the control gives it (its width, less what the control draws beside the
-// text: a radio's circle, a button's bevel, a drop-down's arrow; for a static more than one
-// line high, its height as the text wraps), and draws it in the first of kTextForms that
-// fits, starting from its own dialog font. Controls never move or grow. A text that fits in
-// no form stays in the dialog font itself (squeezed glyphs would only show a little more
-// of a text that is cut all the same), ends in an ellipsis where the control can draw one,
-// and the control shows it whole as its tooltip. A list keeps one form for all its rows; a
-// row that does not fit shows itself as its tooltip.
+// The templates name a Windows font (kDialogFontFace) that Linux desktops and Wine do not
+// have; there a host draws them with a stand-in whose glyphs may be wider. A host measures
+// each text in the control it is in, against the room the control gives it (its width,
+// less what the control draws beside the text: a radio's circle, a button's bevel, a
+// drop-down's arrow; for a static more than one line high, its height as the text wraps),
+// and draws it in the first of kTextForms that fits, starting from its own dialog font.
+// Controls never move or grow. A text that fits in no form stays in the dialog font itself
+// (squeezed glyphs would only show a little more of a text that is cut all the same), ends
+// in an ellipsis where the control can draw one, and the control shows it whole as its
+// tooltip. A list keeps one form for all its rows; a row that does not fit shows itself as
+// its tooltip.
 //
 // Every front end uses the same forms and the same choice, so that a check of the texts
 // (every template with its longest texts) means the same on each.

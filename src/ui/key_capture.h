@@ -6,8 +6,9 @@
 // it is taken before the widget, its dialog or the shortcut machinery sees it: Tab does not
 // move the focus, Enter does not press the default button, Esc does not close the sheet,
 // Alt combinations trigger no mnemonic. Each keystroke is handed on as the stored records
-// keep it: the virtual-key code and the keystroke parameter in the platform layout the
-// settings files were made with. The user leaves the box with the mouse.
+// keep it: a Windows virtual-key code and keystroke parameter, the layout of the settings
+// files on every build, so that a file means the same keys wherever it is read. The user
+// leaves the box with the mouse.
 #pragma once
 
 #include <QObject>

@@ -45,7 +45,8 @@ int ShowMessageBox(QWidget* owner, const QString& text, const QString& caption, 
                             icon, buttons};
   if (Hook()) return Hook()(request);
 
-  // The texts keep the platform's CR LF line breaks; the widget wants plain line feeds.
+  // The texts keep CR LF line breaks, as a Windows box shows them; the widget wants plain
+  // line feeds.
   QString shown = text;
   shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   QMessageBox box(ToQtIcon(icon), request.caption, shown, QMessageBox::NoButton, owner);

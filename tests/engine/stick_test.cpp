@@ -95,7 +95,7 @@ TEST_F(StickTest, DigitalThresholdsAreStrict) {
   EXPECT_EQ(sink.Take(), (Calls{"read", "cursor 528 368"}));
 }
 
-TEST_F(StickTest, ALongElapsedTimeIsOneStepClampedByThePlatform) {
+TEST_F(StickTest, ALongElapsedTimeIsOneStepClampedByTheSink) {
   stick.ProcessStick(60000, Stick(1000, 0), Mode(STICK_DIGITAL), false);
   // 825 px/s for 60 s is 49 500 pixels at once.
   EXPECT_EQ(sink.Take(), (Calls{"read", "cursor 1023 384"}));

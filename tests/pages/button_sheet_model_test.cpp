@@ -183,7 +183,7 @@ TEST(ButtonSheetModelTest, KeyCapture) {
   sheet.Assign(Event::Key(Ids::kEditKey, 0x42, 0x00300001));
   EXPECT_EQ(sheet.Record().m_nKeyboardVKey, 0x12);
 
-  // Another type: the box reads as the platform's read-only box.
+  // Another type: the box takes the toolkit's own read-only look.
   sheet.Assign(Event::Click(Ids::kRadioMouse, true));
   EXPECT_FALSE(sheet.A(Ids::kEditKey).look.editable);
   EXPECT_FALSE(sheet.A(Ids::kEditKey).enabled);

@@ -51,7 +51,7 @@ TEST(Cp932, ToUtf8KeepsValidUtf8Unchanged) {
   EXPECT_EQ(ToUtf8("\x90\x56\x8B\x4B\x90\xDD\x92\xE8\x32"), "新規設定2");
 }
 
-TEST(CompareNoCase, OrdersLikeTheOriginalPlatform) {
+TEST(CompareNoCase, OrdersByBytesWithCapitalsLowered) {
   EXPECT_EQ(CompareNoCase("ABC", "abc"), 0);
   EXPECT_LT(CompareNoCase("a b.ini", "a.ini"), 0);               // space 0x20 < dot 0x2E
   EXPECT_LT(CompareNoCase("新規設定.ini", "新規設定2.ini"), 0);  // dot < '2'

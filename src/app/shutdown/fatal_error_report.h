@@ -13,12 +13,13 @@
 
 namespace quillaro {
 
-// The box texts, lines separated by "\r\n". The Windows set is the program's wording as
-// it has always been; the Linux set names what can be wrong there (the controller
-// subsystem, the input devices and their permissions) and keeps the first sentence.
+// The box texts, lines separated by "\r\n". The Windows set names what can be wrong on
+// Windows (DirectInput and DirectX, the multimedia timer); the Linux set names what can be
+// wrong there (the controller subsystem, the input devices and their permissions). Both
+// say first that the program ends, and why.
 enum class FatalTextSet { kWindows, kLinux };
 std::string_view FatalErrorText(FatalError error, FatalTextSet set);
-// The set of the platform built for.
+// The set of the system the program is built for.
 std::string_view FatalErrorText(FatalError error);
 inline constexpr std::string_view kFatalErrorCaption = "エラー";
 

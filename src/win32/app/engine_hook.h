@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Quillaro developers
 // SPDX-License-Identifier: MIT
-// The engine as the main window hosts it: EngineMessageHook sees every message of the
-// window before the window's own handling. WM_CREATE creates the controller on the window
+// The engine as the main window hosts it: OnMessage sees every message of the window
+// before the window's own handling. WM_CREATE creates the controller on the window
 // and starts the engine on the multimedia timer; WM_DESTROY stops it, releasing every
 // output still held, before the window's own destruction steps; WM_ACTIVATE acquires an
 // open controller again; WM_DEVICECHANGE lets a waiting engine look for a controller now.
@@ -48,7 +48,7 @@ class EngineHook {
   EngineHook(const EngineHook&) = delete;
   EngineHook& operator=(const EngineHook&) = delete;
 
-  // EngineMessageHook: called with every message of the main window, first.
+  // Called with every message of the main window, before the window's own handling.
   void OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
   // The engine, from the window's WM_CREATE on; null before.
