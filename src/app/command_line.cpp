@@ -5,8 +5,8 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QFile>
-#include <algorithm>
 
+#include "app/cli/cli_options.h"
 #include "build_info.h"
 
 namespace quillaro {
@@ -70,43 +70,25 @@ struct Options {
   }
 };
 
-// "-h, --help", "--settings-dir DIR": how an option is written on the command line.
-QString Synopsis(const QCommandLineOption& option) {
-  QStringList names;
-  for (const QString& name : option.names()) {
-    names << (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+// The options as the help lists them, each name with its dashes.
+std::vector<CliOption> Described(const QList<QCommandLineOption>& options) {
+  std::vector<CliOption> described;
+  for (const QCommandLineOption& option : options) {
+    CliOption entry;
+    for (const QString& name : option.names()) {
+      entry.names.push_back((name.size() == 1 ? "-" : "--") + name.toStdString());
+    }
+    entry.valueName = option.valueName().toStdString();
+    entry.description = option.description().toStdString();
+    described.push_back(std::move(entry));
   }
-  QString text = names.join(QStringLiteral(", "));
-  if (!option.valueName().isEmpty()) text += u' ' + option.valueName();
-  return text;
+  return described;
 }
 
-// The options as a two-column list: each synopsis, then its description filled to lines
-// of at most kHelpWidth characters where the words allow it.
-QString OptionList(const QList<QCommandLineOption>& options) {
-  constexpr qsizetype kHelpWidth = 79;
-  qsizetype synopsisWidth = 0;
-  for (const QCommandLineOption& option : options) {
-    synopsisWidth = std::max(synopsisWidth, Synopsis(option).size());
-  }
-  const qsizetype column = 2 + synopsisWidth + 2;
-  QString text;
-  for (const QCommandLineOption& option : options) {
-    QString line = QStringLiteral("  ") + Synopsis(option).leftJustified(synopsisWidth + 2);
-    bool lineHasWord = false;
-    for (const QString& word : option.description().split(u' ', Qt::SkipEmptyParts)) {
-      if (lineHasWord && line.size() + 1 + word.size() > kHelpWidth) {
-        text += line + u'\n';
-        line = QString(column, u' ');
-        lineHasWord = false;
-      }
-      if (lineHasWord) line += u' ';
-      line += word;
-      lineHasWord = true;
-    }
-    text += line + u'\n';
-  }
-  return text;
+CliOptions Listed(const std::vector<CliOption>& options) {
+  CliOptions listed;
+  for (const CliOption& option : options) listed.push_back(&option);
+  return listed;
 }
 
 }  // namespace
@@ -198,7 +180,7 @@ std::string HelpText() {
          "program starts in the notification area; started again, it opens the settings\n"
          "window of the running copy.\n"
          "\n" +
-         OptionList(Options().All()).toStdString() +
+         CliOptionList(Listed(Described(Options().All()))) +
          "\n"
          "Exit status: 0 on success; 1 after a fatal controller error, when --quit finds\n"
          "no running copy, or when a running copy does not answer; 2 on a bad command\n"
@@ -206,13 +188,7 @@ std::string HelpText() {
 }
 
 std::vector<std::string> CommandLineOptionNames() {
-  std::vector<std::string> names;
-  for (const QCommandLineOption& option : Options().All()) {
-    for (const QString& name : option.names()) {
-      names.push_back((name.size() == 1 ? "-" : "--") + name.toStdString());
-    }
-  }
-  return names;
+  return CliOptionNames(Listed(Described(Options().All())));
 }
 
 std::string VersionText() {

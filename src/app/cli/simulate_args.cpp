@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "app/cli/cli_options.h"
+
 namespace quillaro {
 
 namespace {
@@ -15,6 +17,20 @@ SimulateArgs Fail(std::string error) {
   return result;
 }
 
+// Every option, with the description --help prints: the parser looks names up here.
+struct SimulateOptionTable {
+  CliOption simulate{{"--simulate"}, "REPLAY", "the replay file (JSON Lines)", {}};
+  CliOption settingsDir{
+      {"--settings-dir"}, "DIR", "the folder of Quillaro.ini and ButtonSetting; default:", {}};
+  CliOption screen{{"--screen"}, "WxH", "screen size (default 1024x768)", {}};
+  CliOption cursor{{"--cursor"}, "X,Y", "cursor start (default: screen centre)", {}};
+  CliOption help{{"-h", "--help"}, "", "show this help and exit", {}};
+  CliOption version{{"--version"}, "", "show the version and exit", {}};
+
+  // In the order --help lists them.
+  CliOptions All() const { return {&simulate, &settingsDir, &screen, &cursor, &help, &version}; }
+};
+
 }  // namespace
 
 SimulateArgs ParseSimulateArgs(const std::vector<std::string>& arguments) {
@@ -24,24 +40,28 @@ SimulateArgs ParseSimulateArgs(const std::vector<std::string>& arguments) {
   std::optional<std::string> cursor;
   bool help = false;
   bool version = false;
+  const SimulateOptionTable table;
+  const CliOptions options = table.All();
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
-    if (argument == "-h" || argument == "--help") {
+    const CliOption* flag = FindCliOption(options, argument);
+    if (flag == &table.help) {
       help = true;
       continue;
     }
-    if (argument == "--version") {
+    if (flag == &table.version) {
       version = true;
       continue;
     }
     if (!argument.starts_with("--")) return Fail("unexpected argument '" + argument + "'");
     const std::size_t equals = argument.find('=');
     const std::string name = argument.substr(0, equals);
-    std::optional<std::string>* slot = name == "--simulate"       ? &replay
-                                       : name == "--settings-dir" ? &settingsDir
-                                       : name == "--screen"       ? &screen
-                                       : name == "--cursor"       ? &cursor
-                                                                  : nullptr;
+    const CliOption* option = FindCliOption(options, name);
+    std::optional<std::string>* slot = option == &table.simulate      ? &replay
+                                       : option == &table.settingsDir ? &settingsDir
+                                       : option == &table.screen      ? &screen
+                                       : option == &table.cursor      ? &cursor
+                                                                      : nullptr;
     if (slot == nullptr) return Fail("unknown option '" + name + "'");
     if (equals != std::string::npos) {
       *slot = argument.substr(equals + 1);
@@ -86,26 +106,17 @@ SimulateArgs ParseSimulateArgs(const std::vector<std::string>& arguments) {
 
 std::string SimulateHelpText(std::string_view program,
                              const std::vector<std::string>& defaultDirLines) {
-  constexpr std::string_view kIndent = "                      ";
+  SimulateOptionTable table;
+  table.settingsDir.details = defaultDirLines;
   std::string text = "Usage: ";
   text += program;
   text +=
       " --simulate REPLAY [OPTION]...\n"
       "Runs a recorded controller through the input engine on virtual time and prints the\n"
       "output calls, one line each.\n"
-      "\n"
-      "  --simulate REPLAY   the replay file (JSON Lines)\n"
-      "  --settings-dir DIR  the folder of Quillaro.ini and ButtonSetting; default:\n";
-  for (const std::string& line : defaultDirLines) {
-    text += kIndent;
-    text += line;
-    text += '\n';
-  }
+      "\n";
+  text += CliOptionList(table.All());
   text +=
-      "  --screen WxH        screen size (default 1024x768)\n"
-      "  --cursor X,Y        cursor start (default: screen centre)\n"
-      "  -h, --help          show this help and exit\n"
-      "  --version           show the version and exit\n"
       "\n"
       "Exit status: 0 with the trace on standard output; 2 with a message on standard\n"
       "error when the command line, the replay or the settings folder is wrong.\n";

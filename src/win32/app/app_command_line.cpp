@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "app/cli/cli_options.h"
+
 namespace quillaro {
 
 namespace {
@@ -15,6 +17,18 @@ AppCommandLine Fail(std::string error) {
   return result;
 }
 
+// Every option, with the description --help shows: the parser looks names up here.
+struct AppOptionTable {
+  CliOption settingsDir{
+      {"--settings-dir"}, "DIR", "keep Quillaro.ini and ButtonSetting\\ in DIR", {}};
+  CliOption quit{{"--quit"}, "", "ask the running copy to end, as its menu's exit does", {}};
+  CliOption help{{"-h", "--help", "/?"}, "", "show this help and exit", {}};
+  CliOption version{{"--version"}, "", "show the version and exit", {}};
+
+  // In the order --help lists them.
+  CliOptions All() const { return {&settingsDir, &quit, &help, &version}; }
+};
+
 }  // namespace
 
 AppCommandLine ParseAppCommandLine(const std::vector<std::string>& arguments) {
@@ -22,6 +36,8 @@ AppCommandLine ParseAppCommandLine(const std::vector<std::string>& arguments) {
   bool version = false;
   bool quit = false;
   std::optional<std::string> settingsDir;
+  const AppOptionTable table;
+  const CliOptions options = table.All();
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     std::string_view name = argument;
@@ -30,7 +46,8 @@ AppCommandLine ParseAppCommandLine(const std::vector<std::string>& arguments) {
       inlineValue = argument.substr(equals + 1);
       name = name.substr(0, equals);
     }
-    if (name == "--settings-dir") {
+    const CliOption* option = FindCliOption(options, name);
+    if (option == &table.settingsDir) {
       std::string value;
       if (inlineValue) {
         value = *inlineValue;
@@ -44,11 +61,11 @@ AppCommandLine ParseAppCommandLine(const std::vector<std::string>& arguments) {
       continue;
     }
     if (inlineValue) return Fail("option '" + std::string(name) + "' takes no value");
-    if (name == "--help" || name == "-h" || name == "/?") {
+    if (option == &table.help) {
       help = true;
-    } else if (name == "--version") {
+    } else if (option == &table.version) {
       version = true;
-    } else if (name == "--quit") {
+    } else if (option == &table.quit) {
       quit = true;
     } else if (name.starts_with("-")) {
       return Fail("unknown option '" + argument + "'");
@@ -73,21 +90,19 @@ AppCommandLine ParseAppCommandLine(const std::vector<std::string>& arguments) {
 }
 
 std::string AppHelpText(const std::vector<std::string>& settingsRule) {
+  AppOptionTable table;
+  for (std::size_t i = 0; i < settingsRule.size(); ++i) {
+    table.settingsDir.details.push_back((i == 0 ? "(default: " : "") + settingsRule[i] +
+                                        (i + 1 == settingsRule.size() ? ")" : ""));
+  }
   std::string text =
       "Usage: Quillaro [OPTION]...\n"
       "Lets a game controller drive the mouse and the keyboard. Without options the\n"
       "program starts in the notification area; started again, it opens the settings\n"
       "window of the running copy.\n"
-      "\n"
-      "  --settings-dir DIR  keep Quillaro.ini and ButtonSetting\\ in DIR\n";
-  for (std::size_t i = 0; i < settingsRule.size(); ++i) {
-    text += (i == 0 ? "                      (default: " : "                      ") +
-            settingsRule[i] + (i + 1 == settingsRule.size() ? ")\n" : "\n");
-  }
+      "\n";
+  text += CliOptionList(table.All());
   text +=
-      "  --quit              ask the running copy to end, as its menu's exit does\n"
-      "  -h, --help          show this help and exit\n"
-      "  --version           show the version and exit\n"
       "\n"
       "Exit status: 0 on success; 1 after a fatal controller error or when --quit finds\n"
       "no running copy; 2 on a bad command line or an unusable settings folder.\n";

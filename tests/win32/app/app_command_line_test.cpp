@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/help_options.h"
+
 namespace quillaro {
 namespace {
 
@@ -55,6 +57,21 @@ TEST(AppCommandLineTest, HelpNamesTheOptionsAndTheFolderRule) {
                            "(default: first line,\n", "second line)\n", "Exit status"}) {
     EXPECT_NE(help.find(part), std::string::npos) << part;
   }
+}
+
+// Every option the help lists, with a folder where it names a value, is taken by the parser.
+TEST(AppCommandLineTest, TheHelpListsOnlyWhatTheParserTakes) {
+  const std::vector<test::ListedOption> listed = test::ListedOptions(AppHelpText({"a folder"}));
+  std::vector<std::string> names;
+  for (const test::ListedOption& option : listed) {
+    std::vector<std::string> arguments = {option.name};
+    if (!option.valueName.empty()) arguments.push_back("C:\\設定");
+    const AppCommandLine line = ParseAppCommandLine(arguments);
+    EXPECT_NE(line.mode, Mode::kError) << option.name << ": " << line.error;
+    names.push_back(option.name);
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"--settings-dir", "--quit", "-h", "--help", "/?",
+                                             "--version"}));
 }
 
 }  // namespace
