@@ -123,8 +123,7 @@ Storage::Loaded Storage::LoadFile(const fs::path& path) const {
   loaded.status = read.status;
   if (read.status == Status::kRead) {
     loaded.profile = ProfileFile::Parse(read.text);
-  } else if (read.status != Status::kMissing && notices_ != nullptr &&
-             reported_.insert(path).second) {
+  } else if (read.status != Status::kMissing && notices_ && reported_.insert(path).second) {
     *notices_ << "quillaro: cannot read the settings file " << PathToUtf8(path) << " ("
               << read.problem << "); using the defaults, and the file is left as it is\n"
               << std::flush;

@@ -34,6 +34,7 @@
 #include <string_view>
 #include <vector>
 
+#include "settings/notice_stream.h"
 #include "settings/records.h"
 #include "settings/settings_store.h"
 
@@ -49,7 +50,10 @@ class Storage {
   const std::filesystem::path& SettingsDir() const { return dir_; }
   // Where the one line about each settings file that cannot be read goes; null (the
   // default) says nothing.
-  void SetNotices(std::ostream* notices) { notices_ = notices; }
+  void SetNotices(std::ostream* notices) {
+    notices_ = notices != nullptr ? NoticeStream(*notices) : NoticeStream();
+  }
+  void SetNotices(NoticeStream notices) { notices_ = notices; }
   std::filesystem::path GlobalFile() const;       // <dir>/Quillaro.ini
   std::filesystem::path FavouriteFolder() const;  // <dir>/ButtonSetting
   // The file of a favourite: the exact name when it exists, else an existing file matching
@@ -115,7 +119,7 @@ class Storage {
 
   SettingsStore& settings_;
   std::filesystem::path dir_;
-  std::ostream* notices_ = nullptr;
+  NoticeStream notices_;
   mutable std::set<std::filesystem::path> reported_;
 };
 

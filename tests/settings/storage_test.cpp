@@ -8,6 +8,7 @@
 #include <random>
 #include <sstream>
 
+#include "settings/file_read.h"
 #include "settings/path_text.h"
 #include "settings/profile.h"
 
@@ -144,6 +145,29 @@ TEST_F(StorageTest, MissingFavouriteLoadsReadDefaultsAndReportsIt) {
   EXPECT_TRUE(storage_->SerializeFavourite(true));
   EXPECT_TRUE(storage_->SerializeFavourite(false));
   EXPECT_EQ(settings_.PadButtons(), ReadDefaults());
+}
+
+// A program that has nothing to say never makes its notice stream.
+TEST_F(StorageTest, NoticeStreamGivenAsAFunctionIsMadeOnlyForANotice) {
+  static int made = 0;
+  static std::ostringstream* notices = nullptr;
+  made = 0;
+  std::ostringstream stream;
+  notices = &stream;
+  storage_->SetNotices(NoticeStream(+[]() -> std::ostream& {
+    ++made;
+    return *notices;
+  }));
+
+  storage_->LoadLastFavourite();  // the first start: every file missing, then written
+  storage_->LoadLastFavourite();  // and read
+  EXPECT_EQ(made, 0);
+
+  Write(dir_ / P("Quillaro.ini"), std::string(kMaxSettingsFileBytes + 1, ';'));
+  storage_->LoadLastFavourite();
+  EXPECT_GE(made, 1);
+  EXPECT_NE(stream.str().find("cannot read the settings file"), std::string::npos);
+  notices = nullptr;
 }
 
 TEST_F(StorageTest, PartialFavouriteFileLoadsWithDefaultsForTheRest) {

@@ -48,7 +48,7 @@ struct X11OutputSink::Impl {
   Atom netWmState = 0;
   Atom netWmStateMaxVert = 0;
   Atom netWmStateMaxHorz = 0;
-  std::ostream* notes = nullptr;
+  NoticeStream notes;
   std::bitset<256> noted;
   std::unique_ptr<X11Guardian> guardian;  // null when it could not start
 
@@ -132,7 +132,7 @@ struct X11OutputSink::Impl {
 };
 
 std::unique_ptr<X11OutputSink> X11OutputSink::Create(const char* displayName, std::string& error,
-                                                     std::ostream& notes) {
+                                                     NoticeStream notes) {
   auto impl = std::make_unique<Impl>();
   impl->display = XOpenDisplay(displayName);
   if (impl->display == nullptr) {
@@ -161,12 +161,12 @@ std::unique_ptr<X11OutputSink> X11OutputSink::Create(const char* displayName, st
   impl->netWmState = XInternAtom(d, "_NET_WM_STATE", False);
   impl->netWmStateMaxVert = XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_VERT", False);
   impl->netWmStateMaxHorz = XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_HORZ", False);
-  impl->notes = &notes;
+  impl->notes = notes;
   std::string guardianError;
   impl->guardian = X11Guardian::Start(displayName, guardianError);
   if (!impl->guardian) {
-    notes << "quillaro: " << guardianError
-          << "; keys and buttons held when the program is killed may stay down\n";
+    *notes << "quillaro: " << guardianError
+           << "; keys and buttons held when the program is killed may stay down\n";
   }
   return std::unique_ptr<X11OutputSink>(new X11OutputSink(std::move(impl)));
 }

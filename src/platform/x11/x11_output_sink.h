@@ -17,6 +17,7 @@
 #include <string>
 
 #include "engine/output_sink.h"
+#include "settings/notice_stream.h"
 
 namespace quillaro {
 
@@ -26,7 +27,7 @@ class X11OutputSink final : public OutputSink {
   // returns nullptr with `error` naming what is missing. Keys that cannot be sent are
   // noted on `notes`, once per virtual-key code.
   static std::unique_ptr<X11OutputSink> Create(const char* displayName, std::string& error,
-                                               std::ostream& notes);
+                                               NoticeStream notes);
   ~X11OutputSink() override;
   X11OutputSink(const X11OutputSink&) = delete;
   X11OutputSink& operator=(const X11OutputSink&) = delete;
