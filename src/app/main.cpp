@@ -6,9 +6,8 @@
 #include <QScreen>
 #include <QStringList>
 #include <filesystem>
-#include <iostream>
 #include <optional>
-#include <sstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -23,6 +22,7 @@
 #include "app/shutdown/stop_signals.h"
 #include "app/signal_bridge.h"
 #include "app/single_instance.h"
+#include "app/std_streams.h"
 #include "build_info.h"
 #include "engine/clock.h"
 #include "platform/sdl/sdl_controller.h"
@@ -41,14 +41,15 @@ std::optional<int> HandOver(SingleInstance& instance) {
     case SingleInstance::Reply::kNone:
       return std::nullopt;
     case SingleInstance::Reply::kNoAnswer:
-      std::cerr << "quillaro: a running copy (" << detail.toStdString()
-                << ") does not answer; not starting a second one. End it, or wait until it "
-                   "answers again\n";
+      StandardError() << "quillaro: a running copy (" << detail.toStdString()
+                      << ") does not answer; not starting a second one. End it, or wait until it "
+                         "answers again\n";
       return kExitFailure;
     case SingleInstance::Reply::kForeign:
-      std::cerr << "quillaro: the instance name " << instance.Address().socketPath.toStdString()
-                << " is held by another user's " << detail.toStdString()
-                << "; not starting. Set XDG_RUNTIME_DIR to a folder of your own (mode 0700)\n";
+      StandardError()
+          << "quillaro: the instance name " << instance.Address().socketPath.toStdString()
+          << " is held by another user's " << detail.toStdString()
+          << "; not starting. Set XDG_RUNTIME_DIR to a folder of your own (mode 0700)\n";
       return kExitFailure;
   }
   return kExitFailure;
@@ -62,14 +63,15 @@ int RunQuit() {
     case SingleInstance::Reply::kDone:
       return kExitOk;
     case SingleInstance::Reply::kNone:
-      std::cerr << "quillaro: no running copy to quit\n";
+      StandardError() << "quillaro: no running copy to quit\n";
       return kExitFailure;
     case SingleInstance::Reply::kNoAnswer:
-      std::cerr << "quillaro: the running copy (" << detail.toStdString() << ") does not answer\n";
+      StandardError() << "quillaro: the running copy (" << detail.toStdString()
+                      << ") does not answer\n";
       return kExitFailure;
     case SingleInstance::Reply::kForeign:
-      std::cerr << "quillaro: the instance name is held by another user's " << detail.toStdString()
-                << "; it is not asked\n";
+      StandardError() << "quillaro: the instance name is held by another user's "
+                      << detail.toStdString() << "; it is not asked\n";
       return kExitFailure;
   }
   return kExitFailure;
@@ -80,8 +82,8 @@ int RunDesktop(int& argc, char** argv, const std::filesystem::path& settingsDir,
   // Without any display Qt would abort; say what is missing instead.
   if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
       qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-    std::cerr << "quillaro: no desktop session found (neither DISPLAY nor WAYLAND_DISPLAY is "
-                 "set); start it from the desktop, or use --headless\n";
+    StandardError() << "quillaro: no desktop session found (neither DISPLAY nor WAYLAND_DISPLAY is "
+                       "set); start it from the desktop, or use --headless\n";
     return kExitBadUsage;
   }
 
@@ -94,7 +96,7 @@ int RunDesktop(int& argc, char** argv, const std::filesystem::path& settingsDir,
   // doing when it arrives: it waits in the pipe until the event loop reads it.
   StopSignals stopSignals;
   if (!stopSignals.Installed()) {
-    std::cerr << "quillaro: cannot set up the stop signals: " << stopSignals.Error() << "\n";
+    StandardError() << "quillaro: cannot set up the stop signals: " << stopSignals.Error() << "\n";
   }
 
   QApplication app(argc, argv);
@@ -107,17 +109,19 @@ int RunDesktop(int& argc, char** argv, const std::filesystem::path& settingsDir,
   if (QString error; !instance.Listen(error)) {
     // A copy that started at the same moment took the name first: it gets the request.
     if (error.isEmpty()) return HandOver(instance).value_or(kExitFailure);
-    std::cerr << "quillaro: " << error.toStdString()
-              << "; a second start will not find this copy\n";
+    StandardError() << "quillaro: " << error.toStdString()
+                    << "; a second start will not find this copy\n";
   }
 
   SignalBridge bridge(stopSignals);
 
   auto clock = std::make_unique<SteadyClock>();
-  std::ostringstream outputError;
+  // Gathered as text, and standard output made only for the trace: a stream made here
+  // would set up the locale for a tray program that never prints.
+  std::string outputError;
   OutputRequest request;
   request.kind = output;
-  request.traceOut = &std::cout;
+  if (output == OutputKind::kTrace) request.traceOut = &StandardOutput();
   request.clock = clock.get();
   // Sinks that cannot ask a display server (uinput) take the primary screen's size here.
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -126,9 +130,9 @@ int RunDesktop(int& argc, char** argv, const std::filesystem::path& settingsDir,
   }
   std::optional<OutputBundle> bundle = CreateOutput(request, outputError);
   if (!bundle) {
-    std::cerr << outputError.str();
+    StandardError() << outputError;
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Quillaro"),
-                    QString::fromStdString(outputError.str()).trimmed(), QMessageBox::Ok);
+                    QString::fromStdString(outputError).trimmed(), QMessageBox::Ok);
     // A stop signal closes the box: the program ends as if it had been confirmed.
     QObject::connect(&bridge, &SignalBridge::received, &box, [&box] { box.done(QMessageBox::Ok); });
     box.exec();
@@ -164,14 +168,14 @@ int Run(int argc, char** argv) {
   const CommandLine commandLine = ParseCommandLine(arguments);
   switch (commandLine.mode) {
     case RunMode::kError:
-      std::cerr << "quillaro: " << commandLine.error
-                << "\nTry 'quillaro --help' for more information.\n";
+      StandardError() << "quillaro: " << commandLine.error
+                      << "\nTry 'quillaro --help' for more information.\n";
       return kExitBadUsage;
     case RunMode::kHelp:
-      std::cout << HelpText();
+      StandardOutput() << HelpText();
       return 0;
     case RunMode::kVersion:
-      std::cout << VersionText() << '\n';
+      StandardOutput() << VersionText() << '\n';
       return 0;
     case RunMode::kQuit:
       return RunQuit();
@@ -183,18 +187,18 @@ int Run(int argc, char** argv) {
                                                 ? std::filesystem::path(*commandLine.settingsDir)
                                                 : DefaultSettingsDir();
   if (std::string error; !PrepareSettingsDir(settingsDir, error)) {
-    std::cerr << "quillaro: " << error << '\n';
+    StandardError() << "quillaro: " << error << '\n';
     return kExitBadUsage;
   }
 
   if (commandLine.mode == RunMode::kSimulate) {
     SimulateOptions options = commandLine.simulate;
     options.settingsDir = settingsDir.string();
-    return RunSimulate(options, std::cout, std::cerr);
+    return RunSimulate(options, StandardOutput(), StandardError());
   }
   if (commandLine.mode == RunMode::kHeadless) {
     return RunHeadless({.settingsDir = settingsDir.string(), .output = commandLine.output},
-                       std::cout, std::cerr);
+                       StandardOutput(), StandardError());
   }
   return RunDesktop(argc, argv, settingsDir, commandLine.output);
 }

@@ -9,11 +9,12 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSessionManager>
-#include <iostream>
+#include <ostream>
 
 #include "app/app_icons.h"
 #include "app/fatal_error.h"
 #include "app/shutdown/exit_status.h"
+#include "app/std_streams.h"
 #include "app/tray_menu.h"
 #include "engine/engine_thread.h"
 #include "ui/modal_runs.h"
@@ -65,7 +66,8 @@ CMainFrame::CMainFrame(const std::filesystem::path& settingsDir, EngineParts par
       g_nScreenHeight = screen->size().height();
     }
   }
-  storage_.SetNotices(hooks_.notices != nullptr ? hooks_.notices : &std::cerr);
+  storage_.SetNotices(hooks_.notices != nullptr ? NoticeStream(*hooks_.notices)
+                                                : NoticeStream(StandardError));
   storage_.LoadAtStartUp();
 
   engine_ =
@@ -100,7 +102,7 @@ void CMainFrame::Create() {
   CreateTrayIcon();
 
   if (!TrayAvailable()) {
-    std::ostream& out = hooks_.notices != nullptr ? *hooks_.notices : std::cerr;
+    std::ostream& out = hooks_.notices != nullptr ? *hooks_.notices : StandardError();
     out << "quillaro: no notification area (system tray) was found; showing the settings "
            "window instead. Start quillaro again to reopen it.\n";
     OnShowSettingDialog();
@@ -292,7 +294,7 @@ void CMainFrame::ReportFatalError(FatalError error) {
 
 void CMainFrame::OnFatalError(FatalError error) {
   if (exiting_ || !fatal_.Set(error)) return;
-  std::ostream& out = hooks_.notices != nullptr ? *hooks_.notices : std::cerr;
+  std::ostream& out = hooks_.notices != nullptr ? *hooks_.notices : StandardError();
   out << FatalErrorLine(error) << "\n" << std::flush;
   if (hooks_.showFatalBox) {
     hooks_.showFatalBox(error);

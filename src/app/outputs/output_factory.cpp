@@ -3,11 +3,12 @@
 #include "app/outputs/output_factory.h"
 
 #include <cstdlib>
-#include <iostream>
+#include <ostream>
 #include <sstream>
 #include <string>
 
 #include "app/outputs/trace_output.h"
+#include "app/std_streams.h"
 #include "platform/uinput/uinput_session.h"
 #include "platform/uinput/uinput_sink.h"
 #include "platform/x11/x11_output_sink.h"
@@ -16,12 +17,15 @@ namespace quillaro {
 
 namespace {
 
-std::optional<OutputBundle> CreateX11(std::ostream& err) {
+// The messages are gathered as text: making a stream at start would set up the locale a
+// tray program that has nothing to say does not need.
+std::optional<OutputBundle> CreateX11(std::string& err) {
   std::string error;
   // Keys the keyboard lacks are noted on standard error while the program runs.
-  std::unique_ptr<X11OutputSink> sink = X11OutputSink::Create(nullptr, error, std::cerr);
+  std::unique_ptr<X11OutputSink> sink =
+      X11OutputSink::Create(nullptr, error, NoticeStream(StandardError));
   if (!sink) {
-    err << "quillaro: " << error << "\n";
+    err += "quillaro: " + error + "\n";
     return std::nullopt;
   }
   OutputBundle bundle;
@@ -31,7 +35,7 @@ std::optional<OutputBundle> CreateX11(std::ostream& err) {
   return bundle;
 }
 
-std::optional<OutputBundle> CreateUinput(const OutputRequest& request, std::ostream& err) {
+std::optional<OutputBundle> CreateUinput(const OutputRequest& request, std::string& err) {
   const ScreenSize screen = ResolveScreenSize(request.screenWidth, request.screenHeight);
   UinputSinkOptions options;
   options.screenWidth = screen.width;
@@ -41,7 +45,7 @@ std::optional<OutputBundle> CreateUinput(const OutputRequest& request, std::ostr
   std::string error;
   std::unique_ptr<UinputOutputSink> sink = UinputOutputSink::Create(options, error);
   if (!sink) {
-    err << "quillaro: " << error << "\n";
+    err += "quillaro: " + error + "\n";
     return std::nullopt;
   }
   OutputBundle bundle;
@@ -54,13 +58,13 @@ std::optional<OutputBundle> CreateUinput(const OutputRequest& request, std::ostr
 // X11 when an X display with XTest answers and the session is not Wayland (XTest there
 // reaches only the X clients), otherwise uinput. When neither works, both reasons are
 // given, the uinput one first: its fix is the one that applies without an X session.
-std::optional<OutputBundle> CreateAuto(const OutputRequest& request, std::ostream& err) {
-  std::ostringstream x11Error;
+std::optional<OutputBundle> CreateAuto(const OutputRequest& request, std::string& err) {
+  std::string x11Error;
   if (!IsWaylandSession(std::getenv("XDG_SESSION_TYPE"), std::getenv("WAYLAND_DISPLAY"))) {
     if (auto bundle = CreateX11(x11Error)) return bundle;
   }
   auto bundle = CreateUinput(request, err);
-  if (!bundle) err << x11Error.str();
+  if (!bundle) err += x11Error;
   return bundle;
 }
 
@@ -74,22 +78,33 @@ std::optional<OutputKind> ParseOutputKind(std::string_view text) {
   return std::nullopt;
 }
 
-std::optional<OutputBundle> CreateOutput(const OutputRequest& request, std::ostream& err) {
+std::optional<OutputBundle> CreateOutput(const OutputRequest& request, std::string& err) {
   switch (request.kind) {
     case OutputKind::kAuto:
       return CreateAuto(request, err);
     case OutputKind::kX11:
       return CreateX11(err);
-    case OutputKind::kTrace:
-      return CreateTraceOutput(request, err);
+    case OutputKind::kTrace: {
+      std::ostringstream traceError;
+      auto bundle = CreateTraceOutput(request, traceError);
+      err += traceError.str();
+      return bundle;
+    }
     case OutputKind::kUinput:
       return CreateUinput(request, err);
     case OutputKind::kWin32:
-      err << "quillaro: the win32 output exists only on Windows\n";
+      err += "quillaro: the win32 output exists only on Windows\n";
       return std::nullopt;
   }
-  err << "quillaro: unknown output\n";
+  err += "quillaro: unknown output\n";
   return std::nullopt;
+}
+
+std::optional<OutputBundle> CreateOutput(const OutputRequest& request, std::ostream& err) {
+  std::string error;
+  auto bundle = CreateOutput(request, error);
+  err << error;
+  return bundle;
 }
 
 }  // namespace quillaro

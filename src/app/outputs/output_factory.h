@@ -7,6 +7,7 @@
 #include <iosfwd>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "engine/clock.h"
@@ -45,5 +46,7 @@ struct OutputRequest {
 // Creates the sink. On failure writes one clear message naming what is missing and the fix
 // to `err` and returns nullopt (the caller exits with status 2).
 std::optional<OutputBundle> CreateOutput(const OutputRequest& request, std::ostream& err);
+// The same, the message appended to `error`.
+std::optional<OutputBundle> CreateOutput(const OutputRequest& request, std::string& error);
 
 }  // namespace quillaro

@@ -4,6 +4,7 @@
 // the trace.
 #include <memory>
 #include <ostream>
+#include <sstream>
 
 #include "app/outputs/output_factory.h"
 #include "app/outputs/trace_output.h"
@@ -46,6 +47,13 @@ std::optional<OutputBundle> CreateOutput(const OutputRequest& request, std::ostr
   }
   err << "quillaro: unknown output\n";
   return std::nullopt;
+}
+
+std::optional<OutputBundle> CreateOutput(const OutputRequest& request, std::string& error) {
+  std::ostringstream err;
+  auto bundle = CreateOutput(request, err);
+  error += err.str();
+  return bundle;
 }
 
 }  // namespace quillaro
