@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 #include "app/std_streams.h"
 
 #include <cstdio>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // Standard output and standard error as streams made on their first use, so that a
 // program that prints nothing never pays for a stream's locale and facets (the standard
 // stream objects are set up at start in every program that includes <iostream>).

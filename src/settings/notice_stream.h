@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // Where a unit writes its notices: a stream that exists, or a function that gives the
 // stream when the first notice is written. A program with nothing to say then never sets
 // its standard error stream up (a stream's locale and facets take a few hundred KiB).

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quillaro developers
+// SPDX-License-Identifier: MIT
 // The standard streams made on first use write where std::cout and std::cerr would, in the
 // same order.
 #include "app/std_streams.h"
