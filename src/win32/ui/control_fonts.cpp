@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Quillaro developers
 // SPDX-License-Identifier: MIT
 #include "win32/ui/control_fonts.h"
+#include "win32/ui/win32_text.h"
 
 #include <commctrl.h>
 
@@ -9,14 +10,6 @@
 
 namespace quillaro {
 namespace {
-
-std::wstring WindowText(HWND window) {
-  const int length = ::GetWindowTextLengthW(window);
-  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-  const int got = ::GetWindowTextW(window, text.data(), length + 1);
-  text.resize(static_cast<std::size_t>(std::max(got, 0)));
-  return text;
-}
 
 std::vector<std::wstring> Items(HWND control, ControlKind kind) {
   const bool list = kind == ControlKind::kListBox;
@@ -140,7 +133,7 @@ TextRoom MeasureText(HWND control, ControlKind kind, HFONT font, const std::wstr
 TextRoom MeasureControl(HWND control, ControlKind kind) {
   const HFONT font = reinterpret_cast<HFONT>(::SendMessageW(control, WM_GETFONT, 0, 0));
   const bool list = kind == ControlKind::kListBox || kind == ControlKind::kComboList;
-  return MeasureText(control, kind, font, list ? std::wstring() : WindowText(control));
+  return MeasureText(control, kind, font, list ? std::wstring() : TextOfWindow(control));
 }
 
 ControlTexts::~ControlTexts() {
@@ -189,7 +182,7 @@ void ControlTexts::Fit(HWND control, ControlKind kind, HFONT base) {
   if (control == nullptr || base == nullptr) return;
   if (!TakesText(kind) && kind != ControlKind::kComboList) return;
   const bool list = kind == ControlKind::kComboList;
-  const std::wstring text = list ? std::wstring() : WindowText(control);
+  const std::wstring text = list ? std::wstring() : TextOfWindow(control);
   const std::vector<HFONT>& forms = Forms(base);
   TextFit fit;
   if (list || !text.empty()) {

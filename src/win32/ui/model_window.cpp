@@ -17,14 +17,6 @@
 namespace quillaro {
 namespace {
 
-std::wstring WindowText(HWND window) {
-  const int length = ::GetWindowTextLengthW(window);
-  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-  const int got = ::GetWindowTextW(window, text.data(), length + 1);
-  text.resize(static_cast<std::size_t>(std::max(got, 0)));
-  return text;
-}
-
 bool IsButtonKind(ControlKind kind) {
   return kind == ControlKind::kPushButton || kind == ControlKind::kDefPushButton ||
          kind == ControlKind::kRadio || kind == ControlKind::kCheckBox;
@@ -176,7 +168,7 @@ void ModelWindow::OnCommand(int id, int code, HWND control) {
   } else if (kind == ControlKind::kComboList && code == CBN_SELCHANGE) {
     Dispatch(Event::SelChange(id, static_cast<int>(::SendMessageW(control, CB_GETCURSEL, 0, 0))));
   } else if (kind == ControlKind::kEdit) {
-    if (code == EN_CHANGE) Dispatch(Event::EditChange(id, Utf8(WindowText(control))));
+    if (code == EN_CHANGE) Dispatch(Event::EditChange(id, Utf8(TextOfWindow(control))));
     if (code == EN_SETFOCUS) Dispatch(Event::Focus(id, true));
     if (code == EN_KILLFOCUS) Dispatch(Event::Focus(id, false));
   }

@@ -7,9 +7,14 @@
 #include <string>
 #include <string_view>
 
+#include <windows.h>
+
 namespace quillaro {
 
 std::wstring Wide(std::string_view utf8);
 std::string Utf8(std::wstring_view wide);
+
+// The whole text of a window or control.
+std::wstring TextOfWindow(HWND window);
 
 }  // namespace quillaro

@@ -25,14 +25,6 @@ using std::min;
 namespace quillaro::test {
 namespace {
 
-std::wstring WideText(HWND window) {
-  const int length = ::GetWindowTextLengthW(window);
-  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-  const int got = ::GetWindowTextW(window, text.data(), length + 1);
-  text.resize(static_cast<std::size_t>(std::max(got, 0)));
-  return text;
-}
-
 std::wstring ClassOf(HWND window) {
   wchar_t name[64] = {};
   ::GetClassNameW(window, name, 64);
@@ -109,7 +101,7 @@ bool PumpUntil(const std::function<bool()>& done, int timeoutMs) {
 }
 
 std::string TextOf(HWND window) {
-  return Utf8(WideText(window));
+  return Utf8(TextOfWindow(window));
 }
 
 std::vector<HWND> ThreadWindows() {
