@@ -156,13 +156,13 @@ class ScheduleTest : public ::testing::Test {
 
   // Both schedules on every settings set; fails with the first difference.
   void ExpectSameTraces(const fs::path& replay) {
-    for (const SettingsSpec& spec : SettingsSets()) {
-      SCOPED_TRACE(std::string(spec.name) + " with " + PathToUtf8(replay.filename()));
+    for (const SettingsSpec& set : SettingsSets()) {
+      SCOPED_TRACE(std::string(set.name) + " with " + PathToUtf8(replay.filename()));
       const fs::path settings = dir_ / "settings";
       fs::remove_all(settings);
       WriteFile(settings / "Quillaro.ini",
-                "[ButtonSetting]\nm_strLastFavourite=f\n[CStickOption/Stick]\n" + spec.stick);
-      WriteFile(settings / "ButtonSetting" / "f.ini", Favourite(spec.buttons));
+                "[ButtonSetting]\nm_strLastFavourite=f\n[CStickOption/Stick]\n" + set.stick);
+      WriteFile(settings / "ButtonSetting" / "f.ini", Favourite(set.buttons));
       SimulateOptions options;
       options.replayPath = PathToUtf8(replay);
       options.settingsDir = PathToUtf8(settings);
