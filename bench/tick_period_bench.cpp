@@ -17,10 +17,13 @@
 #include "engine/engine.h"
 #include "engine/engine_thread.h"
 #include "figures.h"
+#include "null_devices.h"
 #include "settings/settings_store.h"
 
 namespace quillaro {
 namespace {
+
+using figures::NoOutput;
 
 using Steady = std::chrono::steady_clock;
 
@@ -44,17 +47,6 @@ class TickRecorder final : public ControllerSource {
   std::vector<Steady::time_point> times_;
 };
 
-class NullSink final : public OutputSink {
- public:
-  void MouseButton(SinkMouseButton, bool, std::int32_t, std::int32_t) override {}
-  void Key(std::uint8_t, std::uint8_t, bool) override {}
-  CursorPos GetCursorPos() override { return {}; }
-  void SetCursorPos(std::int32_t, std::int32_t, CursorMoveKind) override {}
-  void Wheel(std::int32_t, std::int32_t, std::int32_t) override {}
-  void VScroll(bool, std::int32_t, std::int32_t) override {}
-  void Command(WindowCommand) override {}
-};
-
 // range(0): the number of threads that keep a core busy meanwhile.
 void BM_TickPeriod(benchmark::State& state) {
   const int seconds = figures::CountFromEnv("QUILLARO_FIGURE_SECONDS", 60);
@@ -71,7 +63,7 @@ void BM_TickPeriod(benchmark::State& state) {
 
     SettingsStore settings;
     TickRecorder recorder(static_cast<std::size_t>(seconds) * 60);
-    NullSink sink;
+    NoOutput sink;
     SteadyClock clock;
     Engine engine(settings, recorder, sink, clock, nullptr);
     EngineThread thread(engine);

@@ -14,6 +14,7 @@
 #include <random>
 
 #include "../figures.h"
+#include "../null_devices.h"
 #include "engine/clock.h"
 #include "engine/controller_source.h"
 #include "engine/engine.h"
@@ -28,29 +29,10 @@
 namespace quillaro {
 namespace {
 
+using figures::NoController;
+using figures::NoOutput;
+
 namespace fs = std::filesystem;
-
-class NoController final : public ControllerSource {
- public:
-  bool Init() override { return true; }
-  OpenResult Open() override { return OpenResult::kNoController; }
-  bool IsOpen() const override { return false; }
-  bool Read(DIJOYSTATE2&) override { return false; }
-  void Close() override {}
-  ControllerCaps Caps() const override { return {}; }
-  void Free() override {}
-};
-
-class NoOutput final : public OutputSink {
- public:
-  void MouseButton(SinkMouseButton, bool, std::int32_t, std::int32_t) override {}
-  void Key(std::uint8_t, std::uint8_t, bool) override {}
-  CursorPos GetCursorPos() override { return {}; }
-  void SetCursorPos(std::int32_t, std::int32_t, CursorMoveKind) override {}
-  void Wheel(std::int32_t, std::int32_t, std::int32_t) override {}
-  void VScroll(bool, std::int32_t, std::int32_t) override {}
-  void Command(WindowCommand) override {}
-};
 
 // A settings folder with `count` favourite files, named in random order so the listing
 // has to sort them; the current one in the middle of the list.

@@ -12,12 +12,15 @@
 #include <vector>
 
 #include "../figures.h"
+#include "../null_devices.h"
 #include "engine/engine.h"
 #include "platform/mmtimer/mm_timer_driver.h"
 #include "settings/settings_store.h"
 
 namespace quillaro {
 namespace {
+
+using figures::NoOutput;
 
 double Microseconds(LONGLONG ticks) {
   static const double frequency = [] {
@@ -50,22 +53,11 @@ class TickRecorder final : public ControllerSource {
   std::vector<LONGLONG> times_;
 };
 
-class NullSink final : public OutputSink {
- public:
-  void MouseButton(SinkMouseButton, bool, std::int32_t, std::int32_t) override {}
-  void Key(std::uint8_t, std::uint8_t, bool) override {}
-  CursorPos GetCursorPos() override { return {}; }
-  void SetCursorPos(std::int32_t, std::int32_t, CursorMoveKind) override {}
-  void Wheel(std::int32_t, std::int32_t, std::int32_t) override {}
-  void VScroll(bool, std::int32_t, std::int32_t) override {}
-  void Command(WindowCommand) override {}
-};
-
 int Run() {
   const int seconds = figures::CountFromEnv("QUILLARO_FIGURE_SECONDS", 60);
   SettingsStore settings;
   TickRecorder recorder(static_cast<std::size_t>(seconds) * 60);
-  NullSink sink;
+  NoOutput sink;
   MultimediaClock clock;
   Engine engine(settings, recorder, sink, clock, nullptr);
   MultimediaTimerDriver driver(engine, SystemMultimediaTimer());
