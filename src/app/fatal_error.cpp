@@ -4,6 +4,7 @@
 
 #include <QMessageBox>
 
+#include "app/app_icons.h"
 #include "ui/modal_runs.h"
 
 namespace quillaro {
@@ -16,6 +17,7 @@ QString FatalErrorBoxText(FatalError error) {
 }
 
 void ShowFatalErrorBox(FatalError error) {
+  UseApplicationIcon();
   QMessageBox box(QMessageBox::Critical,
                   QString::fromUtf8(kFatalErrorCaption.data(),
                                     static_cast<qsizetype>(kFatalErrorCaption.size())),

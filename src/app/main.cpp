@@ -104,7 +104,6 @@ int RunDesktop(int& argc, char** argv, const std::filesystem::path& settingsDir,
   QApplication::setApplicationVersion(QString::fromLatin1(kVersion));
   QApplication::setDesktopFileName(QString::fromLatin1(kAppId));
   QApplication::setQuitOnLastWindowClosed(false);
-  QApplication::setWindowIcon(ConnectedIcon());
 
   if (QString error; !instance.Listen(error)) {
     // A copy that started at the same moment took the name first: it gets the request.
@@ -131,6 +130,7 @@ int RunDesktop(int& argc, char** argv, const std::filesystem::path& settingsDir,
   std::optional<OutputBundle> bundle = CreateOutput(request, outputError);
   if (!bundle) {
     StandardError() << outputError;
+    UseApplicationIcon();
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Quillaro"),
                     QString::fromStdString(outputError).trimmed(), QMessageBox::Ok);
     // A stop signal closes the box: the program ends as if it had been confirmed.

@@ -218,6 +218,7 @@ void CMainFrame::OnShowSettingDialog() {
     }
     return;
   }
+  UseApplicationIcon();
   auto* sheet = new CPropsheetMain(*uiContext_, 0);
   g_pSettingSheet = sheet;
   connect(sheet, &CPropsheetMain::closed, this, [this, sheet] { OnSheetClosed(sheet); });
@@ -251,6 +252,7 @@ bool CMainFrame::TrayAvailable() const {
 void CMainFrame::ShowNoTrayNotice() {
   noTrayNoticeShown_ = true;
   // Not modal: nothing waits for it, and the program may end while it is shown.
+  UseApplicationIcon();
   auto* box = new QMessageBox(QMessageBox::Information, QString::fromUtf8(kApplicationTitle),
                               QString::fromUtf8(kNoTrayNoticeText), QMessageBox::NoButton);
   box->setEscapeButton(box->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole));
