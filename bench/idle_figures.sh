@@ -8,11 +8,11 @@
 # measurement.
 #
 # 1. The tray program and the floor of a tray program on Qt and SDL (bench/platform/
-#    tray_floor.cpp), with no controller, both at once on a private X server with a
-#    notification area: CPU, wake-ups per second (the context switches of all threads)
-#    and memory after N seconds (resident, and private: not shared with any other
-#    process, which for the tray program leaves out what it shares with its guardian);
-#    for the tray program also its X11 guardian process.
+#    tray_floor.cpp), alone and with a one-item context menu, with no controller, all at
+#    once on a private X server with a notification area: CPU, wake-ups per second (the
+#    context switches of all threads) and memory after N seconds (resident, and private:
+#    not shared with any other process, which for the tray program leaves out what it
+#    shares with its guardian); for the tray program also its X11 guardian process.
 # 2. The engine's thread with no controller, with a virtual pad at rest and with its stick
 #    held (idle_wakeups_figure).
 # 3. Press-to-output latency, the engine ticking and waking from rest (press_latency_bench).
@@ -65,12 +65,14 @@ mkdir -p "$work/settings"
 tray=$!
 "$build/bench/tray_floor" >"$work/floor.log" 2>&1 &
 floor=$!
+"$build/bench/tray_floor" --menu >"$work/floor-menu.log" 2>&1 &
+floorMenu=$!
 sleep 5  # both are up, their icons shown
 guardian=$(pgrep -P "$tray" | head -n 1 || true)
-tray0=$(sample "$tray"); floor0=$(sample "$floor")
+tray0=$(sample "$tray"); floor0=$(sample "$floor"); menu0=$(sample "$floorMenu")
 guard0=""; [ -n "$guardian" ] && guard0=$(sample "$guardian")
 sleep "$seconds"
-tray1=$(sample "$tray"); floor1=$(sample "$floor")
+tray1=$(sample "$tray"); floor1=$(sample "$floor"); menu1=$(sample "$floorMenu")
 guard1=""; [ -n "$guardian" ] && guard1=$(sample "$guardian")
 hz=$(getconf CLK_TCK)
 
@@ -87,8 +89,9 @@ echo "no controller, $seconds s, on Xvfb with trayer"
 report "quillaro (tray)" "$tray" "$tray0" "$tray1"
 [ -n "$guardian" ] && report "  its X11 guardian" "$guardian" "$guard0" "$guard1"
 report "Qt+SDL tray floor" "$floor" "$floor0" "$floor1"
-kill -TERM "$tray" "$floor"
-wait "$tray" "$floor" 2>/dev/null || true
+report "  the floor with a menu" "$floorMenu" "$menu0" "$menu1"
+kill -TERM "$tray" "$floor" "$floorMenu"
+wait "$tray" "$floor" "$floorMenu" 2>/dev/null || true
 EOF
 chmod +x "$work/tray.sh"
 echo "== 1. The tray program and the Qt+SDL floor"
