@@ -4,11 +4,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QSessionManager>
+#include <algorithm>
 #include <ostream>
 
 #include "app/app_icons.h"
@@ -146,6 +148,25 @@ void CMainFrame::OnCommitData(QSessionManager& manager) {
 }
 
 void CMainFrame::CreateTrayIcon() {
+  tray_ = std::make_unique<QSystemTrayIcon>();
+  tray_->setToolTip(QStringLiteral("Quillaro"));
+  connect(tray_.get(), &QSystemTrayIcon::activated, this, &CMainFrame::OnTrayActivated);
+  OnUpdateTaskTrayIcon(engine_->HasController());
+  tray_->show();
+  // A menu costs the program at rest about a third of a MiB (the widget style comes with
+  // it). Where the icon is Qt's own window in an XEmbed notification area, nothing needs
+  // the menu before the first right click, which then makes it. A notification area that
+  // is told of the menu over D-Bus, or one not yet there, gets it now.
+  if (!IconIsOwnWindow()) CreateTrayMenu();
+}
+
+bool CMainFrame::IconIsOwnWindow() {
+  const QWidgetList windows = QApplication::topLevelWidgets();
+  return std::any_of(windows.begin(), windows.end(),
+                     [](const QWidget* window) { return window->inherits("QSystemTrayIconSys"); });
+}
+
+void CMainFrame::CreateTrayMenu() {
   trayMenu_ = std::make_unique<QMenu>();
   connect(trayMenu_.get(), &QMenu::aboutToShow, this, [this] {
     Favourites favourites(storage_);
@@ -157,13 +178,7 @@ void CMainFrame::CreateTrayIcon() {
     QMetaObject::invokeMethod(
         this, [this, command] { OnCommand(command); }, Qt::QueuedConnection);
   });
-
-  tray_ = std::make_unique<QSystemTrayIcon>();
-  tray_->setToolTip(QStringLiteral("Quillaro"));
   tray_->setContextMenu(trayMenu_.get());
-  connect(tray_.get(), &QSystemTrayIcon::activated, this, &CMainFrame::OnTrayActivated);
-  OnUpdateTaskTrayIcon(engine_->HasController());
-  tray_->show();
 }
 
 void CMainFrame::RemoveTrayIcon() {
@@ -185,6 +200,10 @@ void CMainFrame::OnTrayActivated(QSystemTrayIcon::ActivationReason reason) {
   if (reason == QSystemTrayIcon::Trigger) {
     QMetaObject::invokeMethod(
         this, [this] { OnShowSettingDialog(); }, Qt::QueuedConnection);
+  } else if (reason == QSystemTrayIcon::Context && !trayMenu_ && !exiting_) {
+    // The first right click on an icon without its menu yet: from now on Qt shows it.
+    CreateTrayMenu();
+    trayMenu_->popup(QCursor::pos());
   }
 }
 

@@ -128,6 +128,7 @@ class CMainFrame final : public QObject, public EngineHost {
 
   IconState TrayIconState() const { return iconState_; }
   QSystemTrayIcon* TrayIcon() const { return tray_.get(); }
+  // Null until the menu is first needed where the notification area lets it wait.
   QMenu* TrayMenu() const { return trayMenu_.get(); }
   CPropsheetMain* SettingSheet() const { return g_pSettingSheet; }
   // The message shown once per run when the sheet is closed and no notification area
@@ -154,6 +155,9 @@ class CMainFrame final : public QObject, public EngineHost {
   bool TrayAvailable() const;
   void ShowNoTrayNotice();
   void CreateTrayIcon();
+  void CreateTrayMenu();
+  // Whether the icon is drawn by Qt's own window docked into an XEmbed notification area.
+  static bool IconIsOwnWindow();
   void RemoveTrayIcon();
   void OnUpdateTaskTrayIcon(bool connected);
   void OnTrayActivated(QSystemTrayIcon::ActivationReason reason);

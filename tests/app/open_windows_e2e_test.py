@@ -204,6 +204,12 @@ def tray_acts_while_detection_waits(binary, work):
         subprocess.run(["xdotool", "mousemove", "--window", icon, "8", "8", "click", "1"],
                        capture_output=True)
         desktop.wait_until("the sheet shown again", lambda: sheet_of(program))
+
+        # The menu was made by the first right click; it opens again, and Escape closes it.
+        menu = open_tray_menu(program, icon)
+        subprocess.run(["xdotool", "key", "Escape"], capture_output=True)
+        desktop.wait_until("the tray menu closed",
+                           lambda: menu not in desktop.windows_of(program.pid, visible=True))
         status = program.stop(signal.SIGTERM)
         if status != 0:
             desktop.fail("after the tray's choice: status %d: %s" % (status, program.stderr()))
