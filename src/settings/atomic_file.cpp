@@ -3,6 +3,7 @@
 #include "settings/atomic_file.h"
 
 #include <algorithm>
+#include <iterator>
 #include <random>
 #include <string>
 #include <system_error>
@@ -100,9 +101,22 @@ TempResult WriteTemp(const fs::path& temp, std::string_view contents, const Targ
   return ok ? TempResult::kWritten : TempResult::kFailed;
 }
 
+// Another program (a virus scanner, an indexer, a backup, an editor reading it) may hold
+// the file open for a moment without letting it be replaced. The move is tried again for
+// about half a second before the save counts as failed; a read-only file never gets here.
 bool MoveOver(const fs::path& temp, const fs::path& path) {
-  return ::MoveFileExW(temp.c_str(), path.c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+  static constexpr DWORD kRetryWaitsMs[] = {5, 10, 20, 40, 80, 100, 100, 100, 100};
+  for (std::size_t attempt = 0;; ++attempt) {
+    if (::MoveFileExW(temp.c_str(), path.c_str(),
+                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0) {
+      return true;
+    }
+    const DWORD error = ::GetLastError();
+    const bool held = error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
+                      error == ERROR_ACCESS_DENIED;
+    if (!held || attempt == std::size(kRetryWaitsMs)) return false;
+    ::Sleep(kRetryWaitsMs[attempt]);
+  }
 }
 
 void RemoveTemp(const fs::path& temp) {

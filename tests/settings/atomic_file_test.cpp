@@ -7,6 +7,7 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <thread>
 
 #include "settings/path_text.h"
 
@@ -121,7 +122,26 @@ TEST_F(AtomicFileTest, AFailedWriteLeavesTheOldFile) {
   EXPECT_EQ(Entries(), OnlyTarget());
 }
 
-#ifndef _WIN32
+#ifdef _WIN32
+// Held open for a moment by another program that does not share it for deletion (as
+// readers commonly open files): the save waits for it instead of being lost.
+TEST_F(AtomicFileTest, AFileHeldForAMomentIsReplacedOnceLetGo) {
+  ASSERT_TRUE(WriteFileAtomically(target_, "old"));
+  const HANDLE held =
+      ::CreateFileW(target_.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  std::thread reader([held] {
+    ::Sleep(60);
+    ::CloseHandle(held);
+  });
+  const bool written = WriteFileAtomically(target_, "new");
+  reader.join();
+  EXPECT_TRUE(written);
+  EXPECT_EQ(Read(target_), "new");
+  EXPECT_EQ(Entries(), OnlyTarget());
+}
+#else
 TEST_F(AtomicFileTest, ReplacedFileKeepsItsPermissions) {
   ASSERT_TRUE(WriteFileAtomically(target_, "a"));
   fs::permissions(target_, fs::perms::owner_read | fs::perms::owner_write);
