@@ -84,6 +84,8 @@ class Engine {
   // a timer of the engine's own. Wake (any thread) ends its current or next wait; the
   // engine calls it itself when the suspend counter or the settings change.
   ControllerWait& Waiter() { return *waiter_; }
+  // The clock the engine's times come from.
+  const Clock& GetClock() const { return clock_; }
   void Wake() { waiter_->Wake(); }
   // The identifier that ticks of the running timer carry; 0 when no timer runs.
   void SetTimerId(std::uint32_t timerId);

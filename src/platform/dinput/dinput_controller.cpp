@@ -7,6 +7,8 @@
 
 #include <dinput.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 
 namespace quillaro {
@@ -75,6 +77,30 @@ struct DirectInputCallbacks {
   }
 };
 
+DirectInputWait::DirectInputWait()
+    : event_(::CreateEventW(nullptr, /*bManualReset=*/FALSE, /*bInitialState=*/FALSE, nullptr)) {}
+
+DirectInputWait::~DirectInputWait() {
+  if (event_ != nullptr) ::CloseHandle(static_cast<HANDLE>(event_));
+}
+
+void DirectInputWait::Wait(Until, std::optional<TimePoint> deadline) {
+  // Without an event nothing could end the wait: it ends at once, which a wait may.
+  if (event_ == nullptr) return;
+  DWORD timeout = INFINITE;
+  if (deadline) {
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(*deadline - std::chrono::steady_clock::now());
+    timeout =
+        left.count() <= 0 ? 0 : static_cast<DWORD>(std::min<long long>(left.count(), 0x7fffffff));
+  }
+  ::WaitForSingleObject(static_cast<HANDLE>(event_), timeout);
+}
+
+void DirectInputWait::Wake() {
+  if (event_ != nullptr) ::SetEvent(static_cast<HANDLE>(event_));
+}
+
 DirectInputController::DirectInputController(void* window, Factory factory)
     : window_(window), factory_(std::move(factory)) {
   if (!factory_) {
@@ -134,6 +160,11 @@ ControllerSource::OpenResult DirectInputController::Open() {
   device_->EnumObjects(&DirectInputCallbacks::Presence, this, DIDFT_AXIS | DIDFT_POV);
   caps_.dwPOVs = static_cast<int>(devCaps.dwPOVs);
   caps_.dwButtons = static_cast<int>(devCaps.dwButtons);
+  // Before the first acquisition, as DirectInput wants it.
+  if (wait_.Event() != nullptr) {
+    wait_.SetNotifying(
+        SUCCEEDED(device_->SetEventNotification(static_cast<HANDLE>(wait_.Event()))));
+  }
   return OpenResult::kOpened;
 }
 
@@ -169,6 +200,10 @@ void DirectInputController::Close() {
 void DirectInputController::CloseLocked() {
   if (device_ == nullptr) return;
   device_->Unacquire();
+  if (wait_.NotifiesInput()) {
+    device_->SetEventNotification(nullptr);
+    wait_.SetNotifying(false);
+  }
   device_->Release();
   device_ = nullptr;
   caps_ = ControllerCaps{};

@@ -7,18 +7,47 @@
 // Init and Free run where the engine starts and stops; Open, Read and Close on the tick;
 // Reacquire on the thread of the main window. The device is guarded by one lock, so an
 // activation of the window never meets a controller that the tick is closing.
+//
+// The open controller sets an event of the controller's waiter whenever its state changes
+// (DirectInput's event notification), so that a resting engine sleeps until then.
 #pragma once
 
 #include <atomic>
 #include <functional>
 #include <mutex>
+#include <optional>
 
 #include "engine/controller_source.h"
+#include "engine/controller_wait.h"
 
 struct IDirectInput8W;
 struct IDirectInputDevice8W;
 
 namespace quillaro {
+
+// One auto-reset event that both the open controller's input and Wake set: a wait ends on
+// either, and neither is lost when it comes before the wait begins.
+class DirectInputWait final : public ControllerWait {
+ public:
+  DirectInputWait();
+  ~DirectInputWait() override;
+  DirectInputWait(const DirectInputWait&) = delete;
+  DirectInputWait& operator=(const DirectInputWait&) = delete;
+
+  void Wait(Until until, std::optional<TimePoint> deadline) override;
+  void Wake() override;
+  bool NotifiesArrival() const override { return false; }
+  // While the open controller reports its input to Event().
+  bool NotifiesInput() const override { return notifying_.load(); }
+
+  // The event (a HANDLE); null if the system gave none, and then nothing is notified.
+  void* Event() const { return event_; }
+  void SetNotifying(bool notifying) { notifying_.store(notifying); }
+
+ private:
+  void* event_;
+  std::atomic<bool> notifying_{false};
+};
 
 class DirectInputController final : public ControllerSource {
  public:
@@ -37,7 +66,8 @@ class DirectInputController final : public ControllerSource {
   // Enumerates the attached game controllers and creates the first one that can be; sets
   // the joystick format, exclusive background access, reads the capabilities and ranges
   // every axis. A controller that fails any of these is a failure, and stays open until
-  // Close (the engine's stop).
+  // Close (the engine's stop). Last, the controller is asked to notify its input to the
+  // waiter's event; one that cannot is read on every tick.
   OpenResult Open() override;
   bool IsOpen() const override;
   // Polls and reads the state. A controller that cannot be polled (not acquired yet, or its
@@ -48,6 +78,7 @@ class DirectInputController final : public ControllerSource {
   // The axes and sliders the device reports, its number of hats and of buttons.
   ControllerCaps Caps() const override;
   void Free() override;
+  ControllerWait* Waiter() override { return &wait_; }
 
   // Acquires the open controller again (the main window was activated); nothing when none
   // is open. The result is not looked at.
@@ -69,6 +100,7 @@ class DirectInputController final : public ControllerSource {
   IDirectInputDevice8W* device_ = nullptr;
   ControllerCaps caps_{};
   std::atomic<long> lastError_{0};
+  DirectInputWait wait_;
 
   friend struct DirectInputCallbacks;
 };

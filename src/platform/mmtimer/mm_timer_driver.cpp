@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <chrono>
+
 #include "engine/controller_wait.h"
 
 namespace quillaro {
@@ -26,7 +28,16 @@ bool MultimediaTimerDriver::Start() {
     std::lock_guard lock(tickMutex_);
     ticking_ = true;
     looking_ = false;
+    resting_ = false;
+    waking_ = false;
+    lastTickMs_ = engine_.GetClock().Now();
   }
+  {
+    std::lock_guard lock(restMutex_);
+    restBegun_ = false;
+    restQuit_ = false;
+  }
+  restThread_ = std::thread([this] { RestLoop(); });
   // Not under the lock: the first callbacks may come before the identifier is known, and
   // then only record the time.
   const std::uint32_t id =
@@ -37,6 +48,7 @@ bool MultimediaTimerDriver::Start() {
     // Without an event the engine would never tick while the program looked alive.
     ticking_ = false;
     tickMutex_.unlock();
+    StopRestThread();
     engine_.Fail(FatalError::kTimerInit);
     engine_.Stop();
     return false;
@@ -51,11 +63,15 @@ void MultimediaTimerDriver::Stop() {
   if (running_) {
     LockOutTicks();
     // The live event: a look that fired was replaced by its own tick, under this lock.
-    timer_.KillEvent(timerId_);
+    // A rest has none.
+    if (timerId_ != 0) timer_.KillEvent(timerId_);
     ticking_ = false;
     timerId_ = 0;
     looking_ = false;
+    resting_ = false;
+    waking_ = false;
     tickMutex_.unlock();
+    StopRestThread();
     running_ = false;
   }
   // With no tick running or to come, the engine may end the resolution and let go of its
@@ -69,7 +85,10 @@ void MultimediaTimerDriver::DeviceChanged() {
     timer_.KillEvent(timerId_);
     Schedule(/*periodic=*/true);
   }
+  const bool resting = ticking_ && resting_;
   tickMutex_.unlock();
+  // The open controller may be the one that went: a tick finds out.
+  if (resting) engine_.Wake();
 }
 
 std::uint32_t MultimediaTimerDriver::TimerId() {
@@ -82,19 +101,96 @@ bool MultimediaTimerDriver::Looking() {
   return looking_;
 }
 
+bool MultimediaTimerDriver::Resting() {
+  std::lock_guard lock(tickMutex_);
+  return resting_;
+}
+
 void MultimediaTimerDriver::OnTimer(std::uint32_t timerId) {
   std::lock_guard lock(tickMutex_);
   if (!ticking_) return;
-  engine_.Tick(timerId);
+  const bool waking = waking_ && timerId == timerId_;
+  engine_.Tick(timerId, waking ? leftOut_ : 0);
   if (timerId != timerId_ || engine_.Failed()) return;
-  const bool nothingToDo = engine_.WhatNext() == Engine::Next::kOnArrival;
-  if (looking_) {
-    // The look has fired and is gone: look again later, or tick again from now on.
-    Schedule(/*periodic=*/!nothingToDo);
+  lastTickMs_ = engine_.GetClock().Now();
+  const Engine::Next next = engine_.WhatNext();
+  const bool nothingToDo = next == Engine::Next::kOnArrival;
+  const bool atRest = next == Engine::Next::kOnInput && engine_.Waiter().NotifiesInput();
+  if (looking_ || waking_) {
+    // The one-shot event has fired and is gone: wait again, or tick from now on.
+    waking_ = false;
+    if (atRest) {
+      Rest();
+    } else {
+      Schedule(/*periodic=*/!nothingToDo);
+    }
   } else if (nothingToDo) {
     timer_.KillEvent(timerId_);
     Schedule(/*periodic=*/false);
+  } else if (atRest) {
+    timer_.KillEvent(timerId_);
+    Rest();
   }
+}
+
+void MultimediaTimerDriver::Rest() {
+  timerId_ = 0;
+  looking_ = false;
+  resting_ = true;
+  engine_.SetTimerId(0);
+  {
+    std::lock_guard lock(restMutex_);
+    restBegun_ = true;
+  }
+  restChanged_.notify_one();
+}
+
+void MultimediaTimerDriver::EndRest() {
+  // The grid's deadlines are kTickPeriodMs apart from the latest tick; the first one not
+  // yet passed (or the one due now) takes the tick, and those before it were left out.
+  const std::uint32_t since = engine_.GetClock().Now() - lastTickMs_;
+  const std::uint32_t periods = since == 0 ? 1 : (since + kTickPeriodMs - 1) / kTickPeriodMs;
+  const std::uint32_t delay = periods * kTickPeriodMs - since;
+  resting_ = false;
+  waking_ = true;
+  leftOut_ = periods - 1;
+  timerId_ = timer_.SetEvent(delay == 0 ? 1 : delay, kEventResolutionMs, *this,
+                             /*periodic=*/false);
+  engine_.SetTimerId(timerId_);
+  if (timerId_ == 0) {
+    // As at start: the engine would tick no more.
+    waking_ = false;
+    engine_.Fail(FatalError::kTimerInit);
+  }
+}
+
+void MultimediaTimerDriver::RestLoop() {
+  ControllerWait& waiter = engine_.Waiter();
+  for (;;) {
+    {
+      std::unique_lock lock(restMutex_);
+      restChanged_.wait(lock, [this] { return restBegun_ || restQuit_; });
+      if (restQuit_) return;
+      restBegun_ = false;
+    }
+    // And one look every kArrivalPollMs: a controller whose driver never notifies is
+    // still read now and then.
+    waiter.Wait(ControllerWait::Until::kInput,
+                std::chrono::steady_clock::now() + std::chrono::milliseconds(kArrivalPollMs));
+    std::lock_guard lock(tickMutex_);
+    if (ticking_ && resting_) EndRest();
+  }
+}
+
+void MultimediaTimerDriver::StopRestThread() {
+  if (!restThread_.joinable()) return;
+  {
+    std::lock_guard lock(restMutex_);
+    restQuit_ = true;
+  }
+  restChanged_.notify_one();
+  engine_.Wake();  // ends a wait under way
+  restThread_.join();
 }
 
 void MultimediaTimerDriver::LockOutTicks() {

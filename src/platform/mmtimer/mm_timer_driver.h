@@ -17,15 +17,27 @@
 // (DeviceChanged, from the main window's WM_DEVICECHANGE). A controller found by a look
 // brings the periodic event back; the tray follows one tick later, as always. These
 // left-out ticks would have changed nothing: a tick without a controller neither reads
-// nor advances the engine's time. While a controller is open every tick runs.
+// nor advances the engine's time.
+//
+// With a controller open and at rest (Engine::Next::kOnInput), where the controller
+// notifies its input to the engine's waiter, the periodic event ends too. The driver's
+// rest thread then waits on the waiter: for the controller's input, for Wake (a change of
+// the settings or of the suspend counter, the system's devices changing), or for a look
+// every kArrivalPollMs should a driver never notify. What ends the rest is seen by the
+// tick on the next deadline of the old 20 ms grid, a one-shot event, which carries the
+// ticks left out (Engine::Tick's `skipped`); the periodic event follows from it. The
+// left-out ticks are invisible: the engine accounts for them as the ticks they would have
+// been. Otherwise every tick runs while a controller is open.
 //
 // While Stop or DeviceChanged waits for a running tick it handles the messages sent to its
 // thread's windows: a tick that waits for that thread (SendMessage to the main window or
 // one of its dialogs) finishes instead of holding it forever.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <thread>
 
 #include "engine/engine.h"
 #include "platform/mmtimer/mm_timer.h"
@@ -59,6 +71,8 @@ class MultimediaTimerDriver final : private TimerTarget {
   std::uint32_t TimerId();
   // Whether the ticks wait for a controller to arrive (one look every kArrivalPollMs).
   bool Looking();
+  // Whether the ticks wait for the open controller's input.
+  bool Resting();
 
  private:
   void OnTimer(std::uint32_t timerId) override;
@@ -66,15 +80,32 @@ class MultimediaTimerDriver final : private TimerTarget {
   void LockOutTicks();
   // Replaces the current event (under tickMutex_); false when the timer refused.
   bool Schedule(bool periodic);
+  // Under tickMutex_, with no event alive: hands the wait to the rest thread.
+  void Rest();
+  // Under tickMutex_, resting: the one-shot tick on the grid's next deadline.
+  void EndRest();
+  void RestLoop();
+  void StopRestThread();
 
   Engine& engine_;
   PeriodicTimerApi& timer_;
   bool running_ = false;  // Start and Stop's thread
   std::mutex tickMutex_;  // held by every tick; Stop takes it to wait out a running one
   // Under tickMutex_:
-  bool ticking_ = false;       // callbacks reach the engine
-  std::uint32_t timerId_ = 0;  // the live event: the periodic one, or the pending look
-  bool looking_ = false;       // the live event is a one-shot look for a controller
+  bool ticking_ = false;          // callbacks reach the engine
+  std::uint32_t timerId_ = 0;     // the live event: the periodic one, or the pending look
+  bool looking_ = false;          // the live event is a one-shot look for a controller
+  bool resting_ = false;          // no event: the ticks wait for the controller's input
+  bool waking_ = false;           // the live event is the one-shot tick that ends a rest
+  std::uint32_t lastTickMs_ = 0;  // the engine's clock at the latest tick of the grid
+  std::uint32_t leftOut_ = 0;     // the ticks that the waking tick stands for
+
+  // The rest thread sleeps on restChanged_ until a rest begins or the driver stops.
+  std::thread restThread_;
+  std::mutex restMutex_;
+  std::condition_variable restChanged_;
+  bool restBegun_ = false;  // under restMutex_
+  bool restQuit_ = false;   // under restMutex_
 };
 
 }  // namespace quillaro

@@ -10,6 +10,7 @@
 #include <dinput.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -100,6 +101,7 @@ struct DeviceScript {
   HRESULT setCooperativeLevel = DI_OK;
   HRESULT getCapabilities = DI_OK;
   HRESULT enumObjects = DI_OK;
+  HRESULT setEventNotification = DI_OK;
   int refuseRangeAt = -1;  // the index of the axis whose range is refused
   // Results of Poll and Acquire, one per call (the last repeats); GetDeviceState likewise.
   std::vector<HRESULT> poll{DIERR_NOTACQUIRED, DI_OK};
@@ -123,6 +125,7 @@ class FakeDevice final : public IDirectInputDevice8W {
  public:
   FakeDevice(DeviceScript& script, Calls& log) : script_(script), log_(log) {}
   int refs = 1;
+  HANDLE notified = nullptr;  // the event that a change of the state would set
 
   STDMETHOD(QueryInterface)(REFIID, void**) override { return E_NOINTERFACE; }
   STDMETHOD_(ULONG, AddRef)() override { return static_cast<ULONG>(++refs); }
@@ -182,7 +185,15 @@ class FakeDevice final : public IDirectInputDevice8W {
     Log(format == &c_dfDIJoystick2 ? "SetDataFormat joystick2" : "SetDataFormat other");
     return script_.setDataFormat;
   }
-  QUILLARO_UNUSED_METHOD(SetEventNotification, HANDLE)
+  STDMETHOD(SetEventNotification)(HANDLE event) override {
+    Log(event != nullptr ? "SetEventNotification set" : "SetEventNotification cleared");
+    if (event == nullptr) {
+      notified = nullptr;
+      return DI_OK;
+    }
+    if (SUCCEEDED(script_.setEventNotification)) notified = event;
+    return script_.setEventNotification;
+  }
   STDMETHOD(SetCooperativeLevel)(HWND window, DWORD flags) override {
     Log("SetCooperativeLevel " + std::to_string(reinterpret_cast<std::uintptr_t>(window)) + " " +
         std::to_string(flags));
@@ -319,19 +330,19 @@ TEST_F(FakeDirectInputTest, OpenTakesTheFirstCreatableControllerAndConfiguresIt)
   broken.creatable = false;
   Make({broken, Pad("pad"), Pad("second")});
   ASSERT_EQ(controller->Open(), ControllerSource::OpenResult::kOpened);
-  EXPECT_EQ(Take(), (Calls{
-                        "input EnumDevices 4 1",
-                        "input CreateDevice broken",
-                        "input CreateDevice pad",  // the second controller is never tried
-                        "pad SetDataFormat joystick2",
-                        "pad SetCooperativeLevel 16962 9",  // exclusive, background
-                        "pad GetCapabilities size 44",
-                        "pad EnumObjects 3",  // every axis, then the axes and hats present
-                        "pad SetProperty range size 24/16 obj 258 how 2 -1000..1000",
-                        "pad SetProperty range size 24/16 obj 514 how 2 -1000..1000",
-                        "pad SetProperty range size 24/16 obj 1538 how 2 -1000..1000",
-                        "pad EnumObjects 19",
-                    }));
+  EXPECT_EQ(Take(),
+            (Calls{
+                "input EnumDevices 4 1", "input CreateDevice broken",
+                "input CreateDevice pad",  // the second controller is never tried
+                "pad SetDataFormat joystick2",
+                "pad SetCooperativeLevel 16962 9",  // exclusive, background
+                "pad GetCapabilities size 44",
+                "pad EnumObjects 3",  // every axis, then the axes and hats present
+                "pad SetProperty range size 24/16 obj 258 how 2 -1000..1000",
+                "pad SetProperty range size 24/16 obj 514 how 2 -1000..1000",
+                "pad SetProperty range size 24/16 obj 1538 how 2 -1000..1000", "pad EnumObjects 19",
+                "pad SetEventNotification set",  // before the first acquisition
+            }));
   ControllerCaps expected;
   expected.hasAxis[AXIS_X] = expected.hasAxis[AXIS_Y] = true;
   expected.hasAxis[AXIS_SLIDER0] = expected.hasAxis[AXIS_SLIDER1] = true;  // any slider: both
@@ -341,12 +352,53 @@ TEST_F(FakeDirectInputTest, OpenTakesTheFirstCreatableControllerAndConfiguresIt)
   EXPECT_TRUE(controller->IsOpen());
 
   controller->Close();
-  EXPECT_EQ(Take(), (Calls{"pad Unacquire", "pad Release"}));
+  EXPECT_EQ(Take(), (Calls{"pad Unacquire", "pad SetEventNotification cleared", "pad Release"}));
   EXPECT_EQ(controller->Caps(), ControllerCaps{});
   controller->Free();
   EXPECT_EQ(Take(), (Calls{"input Release"}));
   EXPECT_EQ(input->Device(1).refs, 0);
   EXPECT_EQ(input->refs, 0);
+}
+
+TEST_F(FakeDirectInputTest, TheOpenControllersInputAndWakeEndTheWaitersWait) {
+  using Until = ControllerWait::Until;
+  const auto soon = [] { return std::chrono::steady_clock::now() + std::chrono::seconds(20); };
+  Make({Pad("pad")});
+  ControllerWait& waiter = *controller->Waiter();
+  EXPECT_FALSE(waiter.NotifiesInput());  // nothing open yet
+  EXPECT_FALSE(waiter.NotifiesArrival());
+  ASSERT_EQ(controller->Open(), ControllerSource::OpenResult::kOpened);
+  EXPECT_TRUE(waiter.NotifiesInput());
+  const HANDLE event = input->Device(0).notified;
+  ASSERT_NE(event, nullptr);
+
+  // What DirectInput does on a change of the state, and a Wake: each ends one wait, also
+  // when it came before the wait began. (A wait that did not end would reach the deadline
+  // twenty seconds on, and the test's time limit first.)
+  const auto begun = std::chrono::steady_clock::now();
+  ::SetEvent(event);
+  waiter.Wait(Until::kInput, soon());
+  waiter.Wake();
+  waiter.Wait(Until::kInput, soon());
+  EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(10));
+  // Seen once: the next wait lasts until its deadline.
+  const auto shortly = std::chrono::steady_clock::now() + std::chrono::milliseconds(30);
+  waiter.Wait(Until::kInput, shortly);
+  EXPECT_GE(std::chrono::steady_clock::now(), shortly);
+
+  controller->Close();
+  EXPECT_FALSE(waiter.NotifiesInput());
+  EXPECT_EQ(input->Device(0).notified, nullptr);
+
+  // A device that cannot notify is read on every tick, and opens all the same.
+  DeviceScript mute = Pad("mute");
+  mute.setEventNotification = DIERR_UNSUPPORTED;
+  Make({mute});
+  ASSERT_EQ(controller->Open(), ControllerSource::OpenResult::kOpened);
+  EXPECT_FALSE(controller->Waiter()->NotifiesInput());
+  Take();
+  controller->Close();
+  EXPECT_EQ(Take(), (Calls{"mute Unacquire", "mute Release"}));
 }
 
 TEST_F(FakeDirectInputTest, NoCreatableControllerIsNoControllerAndNotAnError) {

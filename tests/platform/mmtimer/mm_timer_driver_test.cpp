@@ -40,15 +40,27 @@ class FakeTimer final : public PeriodicTimerApi {
     log_.push_back("timeEndPeriod " + std::to_string(period));
   }
   // Identifiers count up from `id`; 0 stays 0 (the timer refuses).
+  // May come from the driver's rest thread: AwaitEvents is how the test waits for it.
   std::uint32_t SetEvent(std::uint32_t delay, std::uint32_t resolution, TimerTarget& target,
                          bool periodic) override {
-    log_.push_back("timeSetEvent " + std::to_string(delay) + " " + std::to_string(resolution) +
-                   (periodic ? " periodic" : " once"));
-    target_ = &target;
-    const std::uint32_t given = id;
-    if (id != 0) ++id;
+    std::uint32_t given = 0;
+    {
+      std::lock_guard lock(mutex_);
+      log_.push_back("timeSetEvent " + std::to_string(delay) + " " + std::to_string(resolution) +
+                     (periodic ? " periodic" : " once"));
+      target_ = &target;
+      given = id;
+      if (id != 0) ++id;
+      ++events_;
+    }
+    eventSet_.notify_all();
     if (fireWhileStarting) target.OnTimer(given);
     return given;
+  }
+  // Whether `count` events have been set, within ten seconds.
+  bool AwaitEvents(int count) {
+    std::unique_lock lock(mutex_);
+    return eventSet_.wait_for(lock, std::chrono::seconds(10), [&] { return events_ >= count; });
   }
   void KillEvent(std::uint32_t timerId) override {
     log_.push_back("timeKillEvent " + std::to_string(timerId));
@@ -63,11 +75,15 @@ class FakeTimer final : public PeriodicTimerApi {
  private:
   Calls& log_;
   TimerTarget* target_ = nullptr;
+  std::mutex mutex_;
+  std::condition_variable eventSet_;
+  int events_ = 0;
 };
 
 class LoggingController final : public ControllerSource {
  public:
-  explicit LoggingController(Calls& log) : log_(log) {}
+  explicit LoggingController(Calls& log, ControllerWait* waiter = nullptr)
+      : log_(log), waiter_(waiter) {}
   bool Init() override {
     log_.push_back("init");
     return initOk;
@@ -89,6 +105,7 @@ class LoggingController final : public ControllerSource {
   }
   ControllerCaps Caps() const override { return {}; }
   void Free() override { log_.push_back("free"); }
+  ControllerWait* Waiter() override { return waiter_; }
 
   bool initOk = true;
   bool attached = true;
@@ -96,6 +113,7 @@ class LoggingController final : public ControllerSource {
 
  private:
   Calls& log_;
+  ControllerWait* waiter_;
   bool open_ = false;
 };
 
@@ -259,6 +277,225 @@ TEST_F(FakeTimerTest, AStopWhileLookingKillsThePendingLook) {
   EXPECT_EQ(Take(), (Calls{"timeKillEvent 43", "timeEndPeriod 1", "free"}));
   driver.DeviceChanged();  // stopped: nothing
   EXPECT_TRUE(Take().empty());
+}
+
+// ---------------------------------------------------------------------------------------
+// At rest, with a controller that notifies its input.
+
+// Told of the controller's input as DirectInput's event notification tells it: Wake
+// stands for both. Notes when a wait begins and the deadline it was given.
+class NotifiedWait final : public ControllerWait {
+ public:
+  void Wait(Until, std::optional<TimePoint> deadline) override {
+    std::unique_lock lock(mutex_);
+    ++waits_;
+    deadline_ = deadline;
+    changed_.notify_all();
+    const auto signalled = [this] { return signalled_; };
+    if (deadline) {
+      changed_.wait_until(lock, *deadline, signalled);
+    } else {
+      changed_.wait(lock, signalled);
+    }
+    signalled_ = false;
+  }
+  void Wake() override {
+    {
+      std::lock_guard lock(mutex_);
+      signalled_ = true;
+    }
+    changed_.notify_all();
+  }
+  bool NotifiesArrival() const override { return false; }
+  bool NotifiesInput() const override { return true; }
+
+  // Forgets a Wake that no wait has seen yet (the engine's own, from its settings).
+  void Clear() {
+    std::lock_guard lock(mutex_);
+    signalled_ = false;
+  }
+  // Whether the `count`-th wait has begun, within ten seconds; its deadline.
+  bool AwaitWait(int count) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::seconds(10), [&] { return waits_ >= count; });
+  }
+  std::optional<TimePoint> Deadline() {
+    std::lock_guard lock(mutex_);
+    return deadline_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  int waits_ = 0;
+  bool signalled_ = false;
+  std::optional<TimePoint> deadline_;
+};
+
+// The driven engine beside a reference engine that ticks every 20 ms of the same clock
+// times and reads the same states: their outputs must be the same.
+class RestTest : public ::testing::Test {
+ protected:
+  RestTest() {
+    CPadButton key;
+    key.m_eButtonType = BUTTON_KEYBOARD;
+    key.m_nKeyboardVKey = 0x41;
+    key.m_nKeyboardLParam = 0x001E0001;
+    settings.SetPadButton(0, key);
+    engine.SetScreenSize(1024, 768);
+    reference.SetScreenSize(1024, 768);
+  }
+  void Begin() {
+    ASSERT_TRUE(driver.Start());
+    ASSERT_TRUE(reference.Start());
+    reference.SetTimerId(7);
+    // A wake from before the first rest would end it at once, with a tick on the next
+    // deadline; the tests set the moment themselves.
+    wait.Clear();
+    log.clear();
+  }
+  // The reference's ticks up to `ms`, each reading `state`.
+  void ReferenceUntil(std::uint32_t ms, const DIJOYSTATE2& state) {
+    refController.state = state;
+    while (refTime_ + 20 <= ms) {
+      refTime_ += 20;
+      refClock.Set(refTime_);
+      reference.Tick(7);
+    }
+  }
+  // A tick of the driven engine's event `id` at `ms`, reading `state`.
+  void Fire(std::uint32_t id, std::uint32_t ms, const DIJOYSTATE2& state) {
+    ReferenceUntil(ms, state);
+    controller.state = state;
+    clock.Set(ms);
+    timer.Fire(id);
+  }
+  // Input arrives at `ms`, while resting: the rest thread asks for the waking tick.
+  void Input(std::uint32_t ms, const DIJOYSTATE2& state, int events) {
+    ReferenceUntil(ms, refController.state);
+    controller.state = state;
+    refController.state = state;
+    clock.Set(ms);
+    wait.Wake();
+    ASSERT_TRUE(timer.AwaitEvents(events));
+  }
+  Calls Take() {
+    Calls out;
+    out.swap(log);
+    return out;
+  }
+
+  Calls log;
+  Calls refLog;
+  SettingsStore settings;
+  NotifiedWait wait;
+  LoggingController controller{log, &wait};
+  test::RecordingSink sink;
+  ManualClock clock;
+  test::RecordingHost host;
+  Engine engine{settings, controller, sink, clock, &host};
+  FakeTimer timer{log};
+  MultimediaTimerDriver driver{engine, timer};
+
+  LoggingController refController{refLog};
+  test::RecordingSink refSink;
+  ManualClock refClock;
+  test::RecordingHost refHost;
+  Engine reference{settings, refController, refSink, refClock, &refHost};
+
+ private:
+  std::uint32_t refTime_ = 0;
+};
+
+TEST_F(RestTest, AtRestTheEventEndsAndInputIsTickedOnTheGridAsEveryTickWouldHaveIt) {
+  Begin();
+  const DIJOYSTATE2 still;
+  const DIJOYSTATE2 pushed = test::WithButtons(test::Stick(1000, 0), {0});
+  Fire(42, 20, still);  // opens
+  Fire(42, 40, still);  // reads: nothing to do, and the controller says when there is
+  EXPECT_EQ(Take(), (Calls{"open", "read", "timeKillEvent 42"}));
+  EXPECT_TRUE(driver.Resting());
+  EXPECT_EQ(driver.TimerId(), 0u);
+
+  // The rest thread waits, with a look in two seconds should the controller never tell.
+  ASSERT_TRUE(wait.AwaitWait(1));
+  const auto deadline = wait.Deadline();
+  ASSERT_TRUE(deadline.has_value());
+  const auto left = *deadline - std::chrono::steady_clock::now();
+  EXPECT_GT(left, std::chrono::milliseconds(1000));
+  EXPECT_LE(left, std::chrono::milliseconds(kArrivalPollMs));
+
+  // Input 67 ms after the last tick: the grid's deadline at 120 takes it, 3 ticks left out.
+  Input(107, pushed, 2);
+  EXPECT_EQ(Take(), (Calls{"timeSetEvent 13 1 once"}));
+  EXPECT_FALSE(driver.Resting());
+  Fire(43, 120, pushed);  // the key goes down, the cursor moves; the ticks come back
+  EXPECT_EQ(Take(), (Calls{"read", "timeSetEvent 20 1 periodic"}));
+  Fire(44, 140, pushed);
+  Fire(44, 160, still);  // let go: the key comes up, and the engine rests again
+  EXPECT_EQ(Take(), (Calls{"read", "read", "timeKillEvent 44"}));
+  EXPECT_TRUE(driver.Resting());
+  ReferenceUntil(160, still);
+  EXPECT_EQ(sink.Take(), refSink.Take());
+
+  driver.Stop();  // from a rest: the rest thread ends
+  EXPECT_EQ(Take(), (Calls{"timeEndPeriod 1", "close", "free"}));
+  EXPECT_TRUE(host.fatals.empty());
+}
+
+TEST_F(RestTest, TheWakingTickTakesTheFirstDeadlineNotYetPassed) {
+  struct Case {
+    std::uint32_t since;  // from the last tick to the input
+    const char* event;
+  };
+  Begin();
+  Fire(42, 20, {});  // opens
+  Fire(42, 40, {});  // rests
+  std::uint32_t last = 40;
+  std::uint32_t id = 43;
+  int events = 1;
+  int waits = 0;
+  for (const Case& c : {Case{0, "timeSetEvent 20 1 once"}, Case{1, "timeSetEvent 19 1 once"},
+                        Case{20, "timeSetEvent 1 1 once"}, Case{21, "timeSetEvent 19 1 once"},
+                        Case{2000, "timeSetEvent 1 1 once"}}) {
+    SCOPED_TRACE(c.since);
+    ASSERT_TRUE(driver.Resting());
+    ASSERT_TRUE(wait.AwaitWait(++waits));
+    Take();
+    Input(last + c.since, {}, ++events);
+    EXPECT_EQ(Take(), (Calls{c.event}));
+    // The waking tick, on the deadline; nothing moved, so the engine rests again.
+    last += c.since == 0 ? 20 : (c.since + 19) / 20 * 20;
+    Fire(id++, last, {});
+    EXPECT_EQ(Take(), (Calls{"read"}));
+  }
+  ReferenceUntil(last, {});
+  EXPECT_EQ(sink.Take(), refSink.Take());
+  driver.Stop();
+}
+
+TEST_F(RestTest, ASettingsChangeOrADeviceChangeEndsTheRestToo) {
+  Begin();
+  Fire(42, 20, {});
+  Fire(42, 40, {});
+  ASSERT_TRUE(driver.Resting());
+  ASSERT_TRUE(wait.AwaitWait(1));
+  Take();
+  clock.Set(45);
+  settings.SetPadButton(1, settings.PadButtons()[0]);  // the engine wakes itself
+  ASSERT_TRUE(timer.AwaitEvents(2));
+  EXPECT_EQ(Take(), (Calls{"timeSetEvent 15 1 once"}));
+  Fire(43, 60, {});
+  EXPECT_EQ(Take(), (Calls{"read"}));  // still nothing to do: resting again
+  ASSERT_TRUE(driver.Resting());
+
+  ASSERT_TRUE(wait.AwaitWait(2));
+  clock.Set(70);
+  driver.DeviceChanged();  // the open controller may be the one that went
+  ASSERT_TRUE(timer.AwaitEvents(3));
+  EXPECT_EQ(Take(), (Calls{"timeSetEvent 10 1 once"}));
+  driver.Stop();  // with the waking tick pending: it is killed
+  EXPECT_EQ(Take(), (Calls{"timeKillEvent 44", "timeEndPeriod 1", "close", "free"}));
 }
 
 // ---------------------------------------------------------------------------------------
