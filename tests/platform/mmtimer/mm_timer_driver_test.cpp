@@ -130,14 +130,19 @@ class LoggingSink final : public test::RecordingSink {
   Calls& log_;
 };
 
+// Button 0 presses A (virtual key 0x41, scan code 0x1E).
+void AssignKeyA(SettingsStore& settings) {
+  CPadButton key;
+  key.m_eButtonType = BUTTON_KEYBOARD;
+  key.m_nKeyboardVKey = 0x41;
+  key.m_nKeyboardLParam = 0x001E0001;
+  settings.SetPadButton(0, key);
+}
+
 class FakeTimerTest : public ::testing::Test {
  protected:
   FakeTimerTest() {
-    CPadButton key;
-    key.m_eButtonType = BUTTON_KEYBOARD;
-    key.m_nKeyboardVKey = 0x41;
-    key.m_nKeyboardLParam = 0x001E0001;
-    settings.SetPadButton(0, key);
+    AssignKeyA(settings);
     engine.SetScreenSize(1024, 768);
   }
   Calls Take() {
@@ -337,11 +342,7 @@ class NotifiedWait final : public ControllerWait {
 class RestTest : public ::testing::Test {
  protected:
   RestTest() {
-    CPadButton key;
-    key.m_eButtonType = BUTTON_KEYBOARD;
-    key.m_nKeyboardVKey = 0x41;
-    key.m_nKeyboardLParam = 0x001E0001;
-    settings.SetPadButton(0, key);
+    AssignKeyA(settings);
     engine.SetScreenSize(1024, 768);
     reference.SetScreenSize(1024, 768);
   }
