@@ -287,62 +287,11 @@ TEST_F(FakeTimerTest, AStopWhileLookingKillsThePendingLook) {
 // ---------------------------------------------------------------------------------------
 // At rest, with a controller that notifies its input.
 
-// Told of the controller's input as DirectInput's event notification tells it: Wake
-// stands for both. Notes when a wait begins and the deadline it was given.
-class NotifiedWait final : public ControllerWait {
- public:
-  void Wait(Until, std::optional<TimePoint> deadline) override {
-    std::unique_lock lock(mutex_);
-    ++waits_;
-    deadline_ = deadline;
-    changed_.notify_all();
-    const auto signalled = [this] { return signalled_; };
-    if (deadline) {
-      changed_.wait_until(lock, *deadline, signalled);
-    } else {
-      changed_.wait(lock, signalled);
-    }
-    signalled_ = false;
-  }
-  void Wake() override {
-    {
-      std::lock_guard lock(mutex_);
-      signalled_ = true;
-    }
-    changed_.notify_all();
-  }
-  bool NotifiesArrival() const override { return false; }
-  bool NotifiesInput() const override { return true; }
-
-  // Forgets a Wake that no wait has seen yet (the engine's own, from its settings).
-  void Clear() {
-    std::lock_guard lock(mutex_);
-    signalled_ = false;
-  }
-  // Whether the `count`-th wait has begun, within ten seconds; its deadline.
-  bool AwaitWait(int count) {
-    std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, std::chrono::seconds(10), [&] { return waits_ >= count; });
-  }
-  std::optional<TimePoint> Deadline() {
-    std::lock_guard lock(mutex_);
-    return deadline_;
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  int waits_ = 0;
-  bool signalled_ = false;
-  std::optional<TimePoint> deadline_;
-};
-
 // The driven engine beside a reference engine that ticks every 20 ms of the same clock
 // times and reads the same states: their outputs must be the same.
 class RestTest : public ::testing::Test {
  protected:
   RestTest() {
-    AssignKeyA(settings);
     engine.SetScreenSize(1024, 768);
     reference.SetScreenSize(1024, 768);
   }
@@ -350,9 +299,6 @@ class RestTest : public ::testing::Test {
     ASSERT_TRUE(driver.Start());
     ASSERT_TRUE(reference.Start());
     reference.SetTimerId(7);
-    // A wake from before the first rest would end it at once, with a tick on the next
-    // deadline; the tests set the moment themselves.
-    wait.Clear();
     log.clear();
   }
   // The reference's ticks up to `ms`, each reading `state`.
@@ -377,7 +323,7 @@ class RestTest : public ::testing::Test {
     controller.state = state;
     refController.state = state;
     clock.Set(ms);
-    wait.Wake();
+    wait.Notice();
     ASSERT_TRUE(timer.AwaitEvents(events));
   }
   Calls Take() {
@@ -389,7 +335,10 @@ class RestTest : public ::testing::Test {
   Calls log;
   Calls refLog;
   SettingsStore settings;
-  NotifiedWait wait;
+  // Before the engines watch the settings: a wake from then would end the first rest at
+  // once, with a tick on the next deadline, and the tests set that moment themselves.
+  const bool keyAssigned_ = (AssignKeyA(settings), true);
+  test::FakeWait wait;
   LoggingController controller{log, &wait};
   test::RecordingSink sink;
   ManualClock clock;
@@ -419,10 +368,9 @@ TEST_F(RestTest, AtRestTheEventEndsAndInputIsTickedOnTheGridAsEveryTickWouldHave
   EXPECT_EQ(driver.TimerId(), 0u);
 
   // The rest thread waits, with a look in two seconds should the controller never tell.
-  ASSERT_TRUE(wait.AwaitWait(1));
-  const auto deadline = wait.Deadline();
-  ASSERT_TRUE(deadline.has_value());
-  const auto left = *deadline - std::chrono::steady_clock::now();
+  const auto rest = wait.WaitUntilWaitingFor(ControllerWait::Until::kInput);
+  ASSERT_TRUE(rest && rest->deadline);
+  const auto left = *rest->deadline - std::chrono::steady_clock::now();
   EXPECT_GT(left, std::chrono::milliseconds(1000));
   EXPECT_LE(left, std::chrono::milliseconds(kArrivalPollMs));
 
@@ -461,7 +409,7 @@ TEST_F(RestTest, TheWakingTickTakesTheFirstDeadlineNotYetPassed) {
                         Case{2000, "timeSetEvent 1 1 once"}}) {
     SCOPED_TRACE(c.since);
     ASSERT_TRUE(driver.Resting());
-    ASSERT_TRUE(wait.AwaitWait(++waits));
+    ASSERT_TRUE(wait.WaitUntilWaitingFor(ControllerWait::Until::kInput, waits++));
     Take();
     Input(last + c.since, {}, ++events);
     EXPECT_EQ(Take(), (Calls{c.event}));
@@ -480,7 +428,7 @@ TEST_F(RestTest, ASettingsChangeOrADeviceChangeEndsTheRestToo) {
   Fire(42, 20, {});
   Fire(42, 40, {});
   ASSERT_TRUE(driver.Resting());
-  ASSERT_TRUE(wait.AwaitWait(1));
+  ASSERT_TRUE(wait.WaitUntilWaitingFor(ControllerWait::Until::kInput));
   Take();
   clock.Set(45);
   settings.SetPadButton(1, settings.PadButtons()[0]);  // the engine wakes itself
@@ -490,7 +438,7 @@ TEST_F(RestTest, ASettingsChangeOrADeviceChangeEndsTheRestToo) {
   EXPECT_EQ(Take(), (Calls{"read"}));  // still nothing to do: resting again
   ASSERT_TRUE(driver.Resting());
 
-  ASSERT_TRUE(wait.AwaitWait(2));
+  ASSERT_TRUE(wait.WaitUntilWaitingFor(ControllerWait::Until::kInput, 1));
   clock.Set(70);
   driver.DeviceChanged();  // the open controller may be the one that went
   ASSERT_TRUE(timer.AwaitEvents(3));
