@@ -234,8 +234,8 @@ std::string ProfileFile::Text() const {
   return out;
 }
 
-bool ProfileFile::Save(const std::filesystem::path& path) const {
-  return WriteFileAtomically(path, Text());
+bool ProfileFile::Save(const std::filesystem::path& path, std::error_code* error) const {
+  return WriteFileAtomically(path, Text(), error);
 }
 
 }  // namespace quillaro

@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace quillaro {
@@ -48,8 +49,9 @@ class ProfileFile {
   // The text as it would be written.
   std::string Text() const;
   // Writes the whole file at once: a temporary file in the same folder, flushed, then
-  // renamed over the old one. false on failure; the old file is then untouched.
-  bool Save(const std::filesystem::path& path) const;
+  // renamed over the old one (see WriteFileAtomically). false on failure; the old file is
+  // then untouched and `error` says why.
+  bool Save(const std::filesystem::path& path, std::error_code* error = nullptr) const;
 
  private:
   // One line as read: its text without the line ending, and the ending itself ("\n",
