@@ -138,6 +138,11 @@ std::optional<SaveNotice> Storage::SaveFailure() const {
 
 bool Storage::Save(const ProfileFile& profile, const fs::path& path) {
   std::error_code error;
+  // A file the next start would refuse to read is not written: the old one stays readable.
+  if (profile.Text().size() > kMaxSettingsFileBytes) {
+    SaveFailed(path, std::make_error_code(std::errc::file_too_large));
+    return false;
+  }
   fs::create_directories(path.parent_path(), error);
   if (!error) {
     error.clear();
