@@ -174,7 +174,7 @@ void ButtonPageModel::OnButtonSetting() {
 void ButtonPageModel::OnNewFavourite() {
   if (!Favourites(context_.storage).CreateNew()) {
     // Told each time, unlike the tray's notice: nothing else shows that no favourite came.
-    const std::optional<SaveNotice> failure = context_.storage.SaveFailure();
+    const std::optional<SaveNotice>& failure = context_.storage.LastSaveFailure();
     const std::string reason =
         failure ? SaveFailureReason(failure->error) : std::string("保存できません");
     const std::string file = failure ? PathToUtf8(failure->file) : std::string();

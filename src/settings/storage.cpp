@@ -372,7 +372,11 @@ bool Storage::CreateNewFavourite() {
     button.Serialize(false, i, missing);
     button.Serialize(true, i, profile);
   }
-  if (!path || !Save(profile, *path)) return false;
+  if (!path) return false;
+  if (!Save(profile, *path)) {
+    failing_.erase(*path);  // told; nothing of it waits to be saved
+    return false;
+  }
   SetCurrentFavourite(name);
   settings_.SetPadButtons(buttons);
   return true;

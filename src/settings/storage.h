@@ -75,6 +75,8 @@ class Storage {
   void SetSaveNoticeHandler(std::function<void(const SaveNotice&)> show);
   // The file and reason of the last save that failed, while any save is failing.
   std::optional<SaveNotice> SaveFailure() const;
+  // The file and reason of the last save that failed, whether or not it still fails.
+  const std::optional<SaveNotice>& LastSaveFailure() const { return lastFailure_; }
   std::filesystem::path GlobalFile() const;       // <dir>/Quillaro.ini
   std::filesystem::path FavouriteFolder() const;  // <dir>/ButtonSetting
   // The file of a favourite: the exact name when it exists, else an existing file matching
