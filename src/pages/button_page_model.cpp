@@ -179,7 +179,7 @@ void ButtonPageModel::OnNewFavourite() {
         failure ? SaveFailureReason(failure->error) : std::string("保存できません");
     const std::string file = failure ? PathToUtf8(failure->file) : std::string();
     Host().Message(
-        MessageRequest{Concat({"新しい設定を作成できませんでした（", reason, "）。\n", file}),
+        MessageRequest{Concat({"新しい設定を作成できませんでした（", reason, "）。\r\n", file}),
                        "作成の失敗", MessageIcon::kError, MessageButtons::kOk});
   }
   OnUpdateControl();
