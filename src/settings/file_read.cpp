@@ -70,7 +70,20 @@ FileIdentity IdentityOf(const struct stat& info) {
 
 #else
 
-std::optional<FileIdentity> IdentityOf(const std::filesystem::path& path) {
+// FNV-1a over the bytes.
+std::uint64_t Digest(std::string_view bytes) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (const char c : bytes) {
+    hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  }
+  return hash;
+}
+
+// The standard library gives no file index, and the time of the last write may not tell
+// two writes apart: the bytes' digest stands in for the inode. Reading them costs less
+// than parsing them.
+std::optional<FileIdentity> IdentityOf(const std::filesystem::path& path,
+                                       const std::string* text = nullptr) {
   std::error_code ec;
   const std::uintmax_t size = std::filesystem::file_size(path, ec);
   if (ec) return std::nullopt;
@@ -79,6 +92,19 @@ std::optional<FileIdentity> IdentityOf(const std::filesystem::path& path) {
   FileIdentity id;
   id.size = size;
   id.modified = static_cast<std::int64_t>(written.time_since_epoch().count());
+  if (text != nullptr) {
+    id.inode = Digest(*text);
+  } else if (size <= kMaxSettingsFileBytes) {
+    try {
+      std::ifstream in(path, std::ios::binary);
+      std::string bytes(static_cast<std::size_t>(size), '\0');
+      in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+      if (!in) return std::nullopt;
+      id.inode = Digest(bytes);
+    } catch (const std::exception&) {
+      return std::nullopt;
+    }
+  }
   return id;
 }
 
@@ -150,8 +176,6 @@ SettingsFileRead ReadSettingsFile(const std::filesystem::path& path) {
   const std::uintmax_t size = std::filesystem::file_size(path, ec);
   if (ec) return Outcome(Status::kUnreadable, ec.message());
   if (size > kMaxSettingsFileBytes) return Outcome(Status::kUnreadable, TooLarge());
-  // Taken before the read: a write meanwhile makes the next look read the file again.
-  const std::optional<FileIdentity> identity = IdentityOf(path);
   try {
     std::ifstream in(path, std::ios::binary);
     if (!in) return Outcome(Status::kUnreadable, "cannot be opened");
@@ -164,7 +188,7 @@ SettingsFileRead ReadSettingsFile(const std::filesystem::path& path) {
     result.text.resize(total);
     result.text.shrink_to_fit();
     result.status = Status::kRead;
-    result.identity = identity.value_or(FileIdentity{});
+    result.identity = IdentityOf(path, &result.text).value_or(FileIdentity{});
     return result;
   } catch (const std::exception& e) {
     return Outcome(Status::kUnreadable, e.what());

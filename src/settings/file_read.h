@@ -19,7 +19,8 @@ inline constexpr std::size_t kMaxSettingsFileBytes = std::size_t{1} << 20;  // 1
 
 // What tells one state of a file from another: a file written (in place or replaced) since
 // it was read shows a different identity. POSIX: device, inode, size, the times of the
-// last change of its data and of its entry; Windows: size and the time of the last write.
+// last change of its data and of its entry; Windows: size, the time of the last write and
+// a digest of the bytes (in `inode`), so there a look reads the file, without parsing it.
 struct FileIdentity {
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
