@@ -111,6 +111,61 @@ struct Target {
   fs::path path;
 };
 
+// Whether the entry is a symbolic link; other reparse points (a cloud file's placeholder,
+// a deduplicated file) are files like any other.
+bool IsSymbolicLink(const fs::path& path) {
+  WIN32_FIND_DATAW data{};
+  const HANDLE find = ::FindFirstFileW(path.c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE) return false;
+  ::FindClose(find);
+  return (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 &&
+         data.dwReserved0 == IO_REPARSE_TAG_SYMLINK;
+}
+
+// Points target at the file at the end of the link at target.path and gives that file's
+// attributes; false, with the refusal set, when the link leads nowhere, round in a circle
+// or to a folder.
+bool Resolve(Target& target, DWORD& attributes) {
+  const HANDLE file =
+      ::CreateFileW(target.path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
+      target.refusal = WriteRefusal::kDanglingLink;
+    } else if (error == ERROR_CANT_RESOLVE_FILENAME) {
+      target.refusal = WriteRefusal::kLinkLoop;
+    } else {
+      ::SetLastError(error);
+      target.refusal = LastError();
+    }
+    return false;
+  }
+  BY_HANDLE_FILE_INFORMATION info{};
+  std::wstring final(MAX_PATH, L'\0');
+  bool ok = ::GetFileInformationByHandle(file, &info) != 0;
+  DWORD length = 0;
+  for (int attempt = 0; ok && attempt < 2; ++attempt) {
+    length = ::GetFinalPathNameByHandleW(file, final.data(), static_cast<DWORD>(final.size()),
+                                         FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (length == 0) ok = false;
+    if (length < final.size()) break;
+    final.resize(length + 1);  // too small: the length asked for, with its terminator
+  }
+  ok = ok && length > 0 && length < final.size();
+  if (!ok) target.refusal = LastError();
+  ::CloseHandle(file);
+  if (!ok) return false;
+  if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    target.refusal = WriteRefusal::kLinkTargetNotAFile;
+    return false;
+  }
+  final.resize(length);
+  target.path = fs::path(final);
+  attributes = info.dwFileAttributes;
+  return true;
+}
+
 Target Inspect(const fs::path& path) {
   Target target;
   target.path = path;
@@ -125,9 +180,13 @@ Target Inspect(const fs::path& path) {
     return target;
   }
   target.exists = true;
-  if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0) {
+  DWORD kept = attributes;
+  if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 && IsSymbolicLink(path)) {
+    if (!Resolve(target, kept)) return target;
+  }
+  if ((kept & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0) {
     target.refusal = WriteRefusal::kNotAFile;
-  } else if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+  } else if ((kept & FILE_ATTRIBUTE_READONLY) != 0) {
     target.refusal = WriteRefusal::kReadOnlyFile;
   }
   return target;

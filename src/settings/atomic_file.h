@@ -33,11 +33,11 @@ inline std::error_code make_error_code(WriteRefusal refusal) {
 // on POSIX systems a replaced file keeps its permissions. Anything at the path that is not
 // a regular file is never replaced.
 //
-// On POSIX systems a symbolic link is saved through: the file it leads to (through any
-// chain of links, the folders' own links resolved too) is replaced in its own folder, and
-// the link stays as it is. A link that leads nowhere, round in a circle, or to anything
-// but a regular file is refused, so no file is ever created at a place a link names. On
-// Windows a link is replaced like a file (the link itself becomes the new file).
+// A symbolic link is saved through: the file it leads to (through any chain of links, the
+// folders' own links resolved too) is replaced in its own folder, and the link stays as it
+// is. A link that leads nowhere, round in a circle, or to anything but a regular file is
+// refused, so no file is ever created at a place a link names. On Windows only symbolic
+// links are followed; other reparse points (cloud placeholders) are replaced as files.
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view contents,
                          std::error_code* error = nullptr);
 
