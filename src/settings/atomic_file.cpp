@@ -461,6 +461,27 @@ int RemoveStaleTempFiles(const fs::path& folder) {
   return removed;
 }
 
+int RemoveStaleTempFilesOfLink(const fs::path& file) {
+  std::error_code ec;
+  if (!fs::is_symlink(fs::symlink_status(file, ec))) return 0;
+  const fs::path real = fs::canonical(file, ec);
+  if (ec) return 0;
+  NativeString prefix(1, kTempLead);
+  prefix += real.filename().native().substr(0, kMaxTempStem);
+  for (const char c : kTempMarker) prefix += static_cast<NativeChar>(c);
+  int removed = 0;
+  fs::directory_iterator it(real.parent_path(), ec);
+  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    const fs::path name = it->path().filename();
+    if (name.native().size() == prefix.size() + kTempRandomLength &&
+        name.native().starts_with(prefix) && IsTemporaryFileName(name) &&
+        RemoveIfAbandoned(it->path())) {
+      ++removed;
+    }
+  }
+  return removed;
+}
+
 bool IsTemporaryFileName(const fs::path& fileName) {
   const NativeString& name = fileName.native();
   const std::size_t tail = kTempMarker.size() + kTempRandomLength;

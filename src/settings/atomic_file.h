@@ -52,6 +52,12 @@ bool IsTemporaryFileName(const std::filesystem::path& fileName);
 // Returns how many were removed; a missing or unreadable folder removes nothing.
 int RemoveStaleTempFiles(const std::filesystem::path& folder);
 
+// When `file` is a symbolic link: removes, in the same way, the temporary files that
+// interrupted replacements of the file at its end left beside that file (those beside the
+// link are its folder's, above). Only files named for that one file are touched, since the
+// folder belongs to someone else. Returns how many were removed.
+int RemoveStaleTempFilesOfLink(const std::filesystem::path& file);
+
 }  // namespace quillaro
 
 template <>

@@ -392,7 +392,14 @@ void Storage::LoadLastFavourite() {
 }
 
 int Storage::RemoveStaleTempFiles() {
-  return quillaro::RemoveStaleTempFiles(dir_) + quillaro::RemoveStaleTempFiles(FavouriteFolder());
+  int removed =
+      quillaro::RemoveStaleTempFiles(dir_) + quillaro::RemoveStaleTempFiles(FavouriteFolder());
+  // Saves through links leave theirs beside the files the links lead to.
+  removed += RemoveStaleTempFilesOfLink(GlobalFile());
+  for (const FolderEntry& e : ReadFolder()) {
+    removed += RemoveStaleTempFilesOfLink(FavouriteFolder() / e.raw);
+  }
+  return removed;
 }
 
 void Storage::LoadAtStartUp() {

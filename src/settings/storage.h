@@ -108,7 +108,7 @@ class Storage {
   // Everything a start reads, in start-up order: the version marker, the last favourite
   // (a new one when its file is missing), the stick options. Before that, the temporary
   // files that interrupted saves left in the settings folder and the favourites folder
-  // are removed.
+  // are removed, and those beside the files that linked settings files lead to.
   void LoadAtStartUp();
   // The clean-up of LoadAtStartUp alone; returns how many files were removed.
   int RemoveStaleTempFiles();
