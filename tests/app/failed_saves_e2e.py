@@ -7,7 +7,7 @@
          whose file is gone: the start makes 新規設定 and remembers it through the link,
          which stays a link; no temporary file is left on either side.
   full   the settings folder is on a full tmpfs (where the test may mount one; otherwise
-         every write fails through a file size limit): the start cannot make 新規設定, says
+         every write into it fails with ENOSPC, injected): the start cannot make 新規設定, says
          so once on standard error naming the file, keeps running on the remembered name,
          and ends normally; nothing in the folder changes.
 
@@ -19,7 +19,6 @@
 """
 import argparse
 import os
-import resource
 import shutil
 import signal
 import subprocess
@@ -64,23 +63,23 @@ class Run:
         os.makedirs(self.settings)
         os.mkdir(self.runtime, 0o700)
         self.mounted = False
-        self.limit = None
+        self.injected = False
 
     def env(self):
         env = dict(os.environ)
         if self.args.mode == "desktop":
             env["QT_QPA_PLATFORM"] = "xcb"
             env["XDG_RUNTIME_DIR"] = self.runtime
+        env.pop("QUILLARO_FAIL_WRITE", None)
+        if self.injected:
+            env["LD_PRELOAD"] = self.args.write_fault
+            env["QUILLARO_FAIL_WRITE"] = os.path.realpath(self.settings)
+            env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + ":verify_asan_link_order=0"
         return env
-
-    def preexec(self):
-        if self.limit is not None:
-            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
-            resource.setrlimit(resource.RLIMIT_FSIZE, (self.limit, self.limit))
 
     def popen(self, extra, **kwargs):
         return subprocess.Popen([self.args.binary, "--settings-dir", self.settings] + extra,
-                                env=self.env(), preexec_fn=self.preexec, **kwargs)
+                                env=self.env(), **kwargs)
 
     def cleanup(self):
         if self.mounted:
@@ -88,7 +87,7 @@ class Run:
 
 
 class Reader:
-    """Standard error through a pipe (a file would fall under the size limit too)."""
+    """Standard error, read as it comes."""
 
     def __init__(self, stream):
         self.chunks = []
@@ -231,7 +230,7 @@ def scenario_full(args, work):
                        check=True, capture_output=True)
         run.mounted = True
     except (OSError, subprocess.CalledProcessError):
-        run.limit = 16  # every settings file is larger: each write fails
+        run.injected = True
     try:
         os.makedirs(os.path.join(run.settings, "ButtonSetting"))
         with open(os.path.join(run.settings, "Quillaro.ini"), "w") as f:
@@ -250,16 +249,15 @@ def scenario_full(args, work):
         favourite = os.path.join(run.settings, "ButtonSetting", "新規設定.ini")
         if err.count(CANNOT_SAVE + favourite) != 1:
             fail("full (%s): expected the new favourite named once:\n%s"
-                 % ("tmpfs" if run.mounted else "size limit", err))
+                 % ("tmpfs" if run.mounted else "injected", err))
         expected = 1 if args.mode == "headless" else 2  # the version marker at the end
         if err.count(CANNOT_SAVE) != expected:
             fail("full: expected %d failed saves told, got:\n%s" % (expected, err))
-        reason = "No space left on device" if run.mounted else "File too large"
-        if reason not in err:
-            fail("full: the reason %r is not given:\n%s" % (reason, err))
+        if "No space left on device" not in err:
+            fail("full: the reason is not given:\n%s" % err)
         if snapshot(run.settings) != before:
             fail("full: the settings folder changed")
-        print("full: told once (%s)" % ("tmpfs" if run.mounted else "size limit"))
+        print("full: told once (%s)" % ("tmpfs" if run.mounted else "injected"))
     finally:
         run.cleanup()
 
@@ -267,6 +265,7 @@ def scenario_full(args, work):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--binary", required=True)
+    parser.add_argument("--write-fault", required=True)
     parser.add_argument("--mode", choices=["headless", "desktop"], required=True)
     args = parser.parse_args()
     work = tempfile.mkdtemp(prefix="quillaro-saves-")
