@@ -18,16 +18,17 @@
 // Hostile folder entries: a settings file is read only when it is a regular file of at
 // most 1 MiB (ReadSettingsFile). Anything else at its path (a folder, a FIFO, a device, a
 // socket) reads as missing; a file that cannot be read whole (no read permission, an I/O
-// error, too large) reads as empty. Neither is ever written: a save to it fails quietly,
-// like any write failure, so an unreadable file is never replaced by one holding only the
+// error, too large) reads as empty. Neither is ever written: a save to it is left out
+// (the read told of it), so an unreadable file is never replaced by one holding only the
 // keys just written. Each such file is named once on the notice stream.
 //
-// Saves that fail (a full disk, a read-only folder or file, a link that leads nowhere) are
-// told, and lose nothing: the values stay in memory and every later save tries again
-// with all of them. The first failure of a file is named once on the notice stream (until
-// that file saves again), and the first while no other save is failing is handed to the
-// save-notice handler, which the front ends show from the tray. A new favourite whose
-// file cannot be written is not made current.
+// Saves that fail (a full disk, a read-only folder or file, a link that leads nowhere, a
+// text that would grow past the 1 MiB that is read) are told, and lose nothing: the values
+// stay in memory and every later save tries again with all of them. The first failure of
+// a file is named once on the notice stream (until that file saves again), and the first
+// while no other save is failing is handed to the save-notice handler, which the front
+// ends show from the tray. A new favourite whose file cannot be written is not made
+// current.
 //
 // The global file is parsed once and kept, with the identity of the file it came from;
 // it is read again only when that identity changes (another program wrote it).
