@@ -191,7 +191,9 @@ std::string HelpText() {
          "\n"
          "Exit status: 0 on success; 1 after a fatal controller error, when --quit finds\n"
          "no running copy, or when a running copy does not answer; 2 on a bad command\n"
-         "line, an unusable settings folder or an output that cannot start.\n";
+         "line, an unusable settings folder, no usable X display, an output that cannot\n"
+         "start, or a settings folder or output that the running copy does not use\n"
+         "(--simulate: 2 for a fault of the replay too).\n";
 }
 
 std::vector<std::string> CommandLineOptionNames() {
