@@ -29,6 +29,8 @@ namespace {
 constexpr QByteArrayView kShowSettings = "show-settings\n";
 constexpr QByteArrayView kQuit = "quit\n";
 constexpr QByteArrayView kOk = "ok\n";
+constexpr QByteArrayView kShowSettingsIf = "show-settings ";  // followed by an identity
+constexpr QByteArrayView kOther = "other\n";
 constexpr int kMaxLine = 64;
 constexpr int kRetryMs = 50;
 
@@ -145,7 +147,8 @@ bool SingleInstance::LockHeldElsewhere() const {
   return held;
 }
 
-SingleInstance::Reply SingleInstance::Send(Request request, QString& detail) {
+SingleInstance::Reply SingleInstance::Send(Request request, QString& detail,
+                                           const QByteArray& identity) {
   QElapsedTimer elapsed;
   elapsed.start();
   const auto remaining = [&elapsed] {
@@ -184,7 +187,10 @@ SingleInstance::Reply SingleInstance::Send(Request request, QString& detail) {
     detail = QStringLiteral("process %1 of user %2").arg(peer.pid).arg(peer.uid);
     return Reply::kForeign;
   }
-  const QByteArrayView line = request == Request::kQuit ? kQuit : kShowSettings;
+  QByteArray line = request == Request::kQuit ? kQuit.toByteArray() : kShowSettings.toByteArray();
+  if (request == Request::kShowSettings && !identity.isEmpty()) {
+    line = kShowSettingsIf.toByteArray() + identity + '\n';
+  }
   bool answered = false;
   if (write(fd, line.data(), static_cast<std::size_t>(line.size())) == line.size()) {
     QByteArray answer;
@@ -197,6 +203,10 @@ SingleInstance::Reply SingleInstance::Send(Request request, QString& detail) {
       answer.append(buffer, got);
     }
     answered = answer == kOk;
+    if (answer == kOther) {
+      close(fd);
+      return Reply::kOtherIdentity;
+    }
   }
   close(fd);
   return answered ? Reply::kDone : Reply::kNoAnswer;
@@ -277,10 +287,16 @@ void SingleInstance::OnNewConnection() {
       const qsizetype end = received->indexOf('\n');
       if (got > 0 && end < 0 && received->size() <= kMaxLine) return;  // more to come
       const QByteArray line = end >= 0 ? received->left(end + 1) : QByteArray();
-      const bool show = line == kShowSettings;
+      const bool conditional = line.startsWith(kShowSettingsIf);
+      const bool show =
+          line == kShowSettings || (conditional && !identity_.isEmpty() &&
+                                    line == kShowSettingsIf.toByteArray() + identity_ + '\n');
+      const bool other = conditional && !show;
       const bool quit = line == kQuit;
       if (show || quit) {
         [[maybe_unused]] const ssize_t sent = write(fd, kOk.data(), kOk.size());
+      } else if (other) {
+        [[maybe_unused]] const ssize_t sent = write(fd, kOther.data(), kOther.size());
       }
       readable->setEnabled(false);
       readable->deleteLater();

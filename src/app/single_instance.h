@@ -11,6 +11,9 @@
 // another user is never trusted (the start refuses with a clear message instead).
 //
 // A request is one line ("show-settings" or "quit"); the running copy answers "ok". A
+// start that names its own settings folder or output sends "show-settings IDENTITY"
+// (SetIdentity), which the running copy takes only when it runs with that identity and
+// answers "other" otherwise, doing nothing. A
 // copy that does not answer within a short time (stopped, hung) makes the request fail
 // with kNoAnswer, so that a second engine is never started beside it.
 #pragma once
@@ -47,10 +50,11 @@ class SingleInstance : public QObject {
  public:
   enum class Request { kShowSettings, kQuit };
   enum class Reply {
-    kDone,      // a running copy of this user took the request
-    kNone,      // no copy runs
-    kNoAnswer,  // a copy runs but did not answer in time
-    kForeign,   // the name is held by another user (abstract name only)
+    kDone,           // a running copy of this user took the request
+    kNone,           // no copy runs
+    kNoAnswer,       // a copy runs but did not answer in time
+    kForeign,        // the name is held by another user (abstract name only)
+    kOtherIdentity,  // the running copy runs with another identity and did nothing
   };
   static constexpr int kAnswerTimeoutMs = 3000;
 
@@ -58,8 +62,12 @@ class SingleInstance : public QObject {
   ~SingleInstance() override;
 
   // Sends the request to the running copy and waits for its answer. `detail` names the
-  // copy (its process) for the messages of kNoAnswer and kForeign.
-  Reply Send(Request request, QString& detail);
+  // copy (its process) for the messages of kNoAnswer, kForeign and kOtherIdentity. A
+  // non-empty `identity` (at most 40 characters from [0-9a-f]) makes kShowSettings
+  // conditional on the running copy's.
+  Reply Send(Request request, QString& detail, const QByteArray& identity = {});
+  // What this copy runs with, for the conditional requests of later starts (see above).
+  void SetIdentity(const QByteArray& identity) { identity_ = identity; }
   // Becomes the running copy. false with `error` set when another copy got there first
   // (`error` empty: send it the request) or the address cannot be used.
   bool Listen(QString& error);
@@ -78,6 +86,7 @@ class SingleInstance : public QObject {
   int listenFd_ = -1;  // the socket this copy listens on
   QSocketNotifier* listening_ = nullptr;
   int lockFd_ = -1;
+  QByteArray identity_;
 };
 
 }  // namespace quillaro

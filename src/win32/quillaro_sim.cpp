@@ -38,13 +38,11 @@ int main() {
     case SimulateArgs::Mode::kSimulate:
       break;
   }
+  // Read as it is found: a missing folder is refused, not created.
   const std::filesystem::path dir =
       args.settingsDir ? Utf8ToPath(*args.settingsDir) : DefaultSettingsDir();
-  if (std::string error; !PrepareSettingsDir(dir, error)) {
-    std::cerr << "quillaro-sim: " << error << '\n';
-    return kExitBadUsage;
-  }
   SimulateOptions options = args.options;
   options.settingsDir = PathToUtf8(dir);
+  options.programName = "quillaro-sim";
   return RunSimulate(options, std::cout, std::cerr);
 }
