@@ -352,7 +352,8 @@ def runtime_folder_missing(binary, settings, output, work):
         RUNTIME_DIR = saved
 
 
-READ_ONLY_MOUNT = 'mount --bind "$1" "$1" && mount -o remount,bind,ro "$1" "$1" && shift && exec "$@"'
+READ_ONLY_MOUNT = ('mount --bind "$1" "$1" && mount -o remount,bind,ro "$1" "$1"'
+                   ' && shift && exec "$@"')
 
 
 def read_only_prefix(folder):
