@@ -178,6 +178,8 @@ int RunDesktop(int& argc, char** argv, const std::filesystem::path& settingsDir,
   parts.screenHeight = bundle->screenHeight;
   CMainFrame frame(settingsDir, std::move(parts));
 
+  // An ending program takes no request: their senders look again and find it gone.
+  instance.TakeRequestsWhile([&frame] { return !frame.Exiting(); });
   QObject::connect(&instance, &SingleInstance::showSettingsRequested, &frame,
                    &CMainFrame::OnShowSettingDialog);
   QObject::connect(&instance, &SingleInstance::quitRequested, &frame,
