@@ -3,6 +3,7 @@
 // quillaro: the tray program, and the command-line modes that need no display.
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 #include <QStringList>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "app/app_icons.h"
 #include "app/cli/simulate.h"
 #include "app/command_line.h"
+#include "app/display_loss.h"
 #include "app/headless/headless.h"
 #include "app/main_frame.h"
 #include "app/outputs/output_factory.h"
@@ -104,6 +106,11 @@ int RunDesktop(int& argc, char** argv, const std::filesystem::path& settingsDir,
   QApplication::setApplicationVersion(QString::fromLatin1(kVersion));
   QApplication::setDesktopFileName(QString::fromLatin1(kAppId));
   QApplication::setQuitOnLastWindowClosed(false);
+  // The X server's end as Qt notices it on this thread ends the program here.
+  QPointer<CMainFrame> running;
+  DisplayLoss displayLoss([&running] {
+    if (running != nullptr) running->ExitWithoutDisplay();
+  });
 
   if (QString error; !instance.Listen(error)) {
     // A copy that started at the same moment took the name first: it gets the request.
@@ -122,6 +129,8 @@ int RunDesktop(int& argc, char** argv, const std::filesystem::path& settingsDir,
   request.kind = output;
   if (output == OutputKind::kTrace) request.traceOut = &StandardOutput();
   request.clock = clock.get();
+  // The X server's end as the output notices it on the engine's thread: through the pipe.
+  request.onDisplayLost = [&stopSignals] { stopSignals.DisplayLost(); };
   // Sinks that cannot ask a display server (uinput) take the primary screen's size here.
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     request.screenWidth = screen->size().width();
@@ -146,6 +155,7 @@ int RunDesktop(int& argc, char** argv, const std::filesystem::path& settingsDir,
   parts.screenWidth = bundle->screenWidth;
   parts.screenHeight = bundle->screenHeight;
   CMainFrame frame(settingsDir, std::move(parts));
+  running = &frame;
 
   QObject::connect(&instance, &SingleInstance::showSettingsRequested, &frame,
                    &CMainFrame::OnShowSettingDialog);
@@ -153,8 +163,13 @@ int RunDesktop(int& argc, char** argv, const std::filesystem::path& settingsDir,
                    [&frame] { frame.Exit(frame.FatalReported() ? kExitFailure : kExitOk); });
   // Also while the fatal error's box is shown: the program then ends with the error's
   // status.
-  QObject::connect(&bridge, &SignalBridge::received, &frame,
-                   [&frame] { frame.Exit(frame.FatalReported() ? kExitFailure : kExitOk); });
+  QObject::connect(&bridge, &SignalBridge::received, &frame, [&frame, &displayLoss](int cause) {
+    if (cause == StopSignals::kDisplayLost) {
+      displayLoss.Announce();
+      frame.Exit(kExitFailure);
+    }
+    frame.Exit(frame.FatalReported() ? kExitFailure : kExitOk);
+  });
   QObject::connect(
       &frame, &CMainFrame::finished, &app, [](int status) { QCoreApplication::exit(status); },
       Qt::QueuedConnection);
