@@ -167,6 +167,7 @@ int RunDesktop(int& argc, char** argv, const std::filesystem::path& settingsDir,
     if (cause == StopSignals::kDisplayLost) {
       displayLoss.Announce();
       frame.Exit(kExitFailure);
+      return;
     }
     frame.Exit(frame.FatalReported() ? kExitFailure : kExitOk);
   });

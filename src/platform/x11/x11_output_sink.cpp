@@ -19,6 +19,13 @@
 #include "platform/keymap/keymap.h"
 #include "platform/x11/x11_guardian.h"
 
+// Last, for LockDisplay: its other macros would break the headers above.
+// clang-format off
+#include <X11/Xlibint.h>
+#undef min
+#undef max
+// clang-format on
+
 namespace quillaro {
 
 namespace {
@@ -76,14 +83,16 @@ int OnIoError(Display* display) {
 // program. Also marks the loss should another handler have replaced the process-wide one
 // and returned.
 //
-// Before it, Xlib takes the display's user lock (XLockDisplay) for the thread that would
-// have called exit(), and libX11 up to 1.8.4 does not give it back when the handler
-// returns: the display would stay locked by this thread, and closing it from another one
-// would wait for ever. The lock is given back here; a libX11 that gives it back itself
-// finds nothing more to release (the user lock never goes below zero).
+// Xlib calls it as if it never returned: it has taken the display's user lock
+// (XLockDisplay) for this thread and let go of the display's own lock, which the Xlib call
+// that failed still believes it holds and lets go of again on its way out (libX11 1.8.4 to
+// 1.8.10 alike). Both are put back as the call expects them: the user lock given back
+// (else closing the display from another thread would wait for ever), the display's lock
+// taken again.
 void OnIoErrorExit(Display* display, void* watch) {
   static_cast<LossWatch*>(watch)->MarkLost();
   XUnlockDisplay(display);
+  LockDisplay(display);
 }
 
 void Watch(LossWatch* watch) {
