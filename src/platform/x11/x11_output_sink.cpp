@@ -83,10 +83,10 @@ int OnIoError(Display* display) {
 // program. Also marks the loss should another handler have replaced the process-wide one
 // and returned.
 //
-// Xlib calls it as if it never returned: it has taken the display's user lock
+// Xlib calls it expecting it never to return: it has taken the display's user lock
 // (XLockDisplay) for this thread and let go of the display's own lock, which the Xlib call
-// that failed still believes it holds and lets go of again on its way out (libX11 1.8.4 to
-// 1.8.10 alike). Both are put back as the call expects them: the user lock given back
+// that failed still believes it holds and lets go of again on its way out (so libX11 1.8.4
+// does). Both are put back as the call expects them: the user lock given back
 // (else closing the display from another thread would wait for ever), the display's lock
 // taken again.
 void OnIoErrorExit(Display* display, void* watch) {
