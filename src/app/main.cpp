@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 #include <QStringList>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "app/cli/simulate.h"
 #include "app/command_line.h"
 #include "app/desktop_display.h"
+#include "app/display_loss.h"
 #include "app/headless/headless.h"
 #include "app/main_frame.h"
 #include "app/outputs/output_factory.h"
@@ -110,7 +112,7 @@ int RunDesktop(int& argc, char** argv, const std::filesystem::path& settingsDir,
     return kExitBadUsage;
   }
 
-  // A second start hands over before it connects to the display: it shows nothing, prints
+  // A second start hands over before Qt starts on the display: it shows nothing, prints
   // nothing, creates nothing and ends at once. A copy that does not answer is never joined
   // by a second.
   const QByteArray identity = Identity(settingsDir, output);
@@ -131,6 +133,11 @@ int RunDesktop(int& argc, char** argv, const std::filesystem::path& settingsDir,
   QApplication::setApplicationVersion(QString::fromLatin1(kVersion));
   QApplication::setDesktopFileName(QString::fromLatin1(kAppId));
   QApplication::setQuitOnLastWindowClosed(false);
+  // The X server's end as Qt notices it on this thread ends the program here.
+  QPointer<CMainFrame> running;
+  DisplayLoss displayLoss([&running] {
+    if (running != nullptr) running->ExitWithoutDisplay();
+  });
 
   if (QString error; !instance.Listen(error)) {
     // A copy that started at the same moment took the name first: it gets the request.
@@ -153,6 +160,8 @@ int RunDesktop(int& argc, char** argv, const std::filesystem::path& settingsDir,
   request.kind = output;
   if (output == OutputKind::kTrace) request.traceOut = &StandardOutput();
   request.clock = clock.get();
+  // The X server's end as the output notices it on the engine's thread: through the pipe.
+  request.onDisplayLost = [&stopSignals] { stopSignals.DisplayLost(); };
   // Sinks that cannot ask a display server (uinput) take the primary screen's size here.
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     request.screenWidth = screen->size().width();
@@ -177,6 +186,7 @@ int RunDesktop(int& argc, char** argv, const std::filesystem::path& settingsDir,
   parts.screenWidth = bundle->screenWidth;
   parts.screenHeight = bundle->screenHeight;
   CMainFrame frame(settingsDir, std::move(parts));
+  running = &frame;
 
   // An ending program takes no request: their senders look again and find it gone.
   instance.TakeRequestsWhile([&frame] { return !frame.Exiting(); });
@@ -186,8 +196,14 @@ int RunDesktop(int& argc, char** argv, const std::filesystem::path& settingsDir,
                    [&frame] { frame.Exit(frame.FatalReported() ? kExitFailure : kExitOk); });
   // Also while the fatal error's box is shown: the program then ends with the error's
   // status.
-  QObject::connect(&bridge, &SignalBridge::received, &frame,
-                   [&frame] { frame.Exit(frame.FatalReported() ? kExitFailure : kExitOk); });
+  QObject::connect(&bridge, &SignalBridge::received, &frame, [&frame, &displayLoss](int cause) {
+    if (cause == StopSignals::kDisplayLost) {
+      displayLoss.Announce();
+      frame.Exit(kExitFailure);
+      return;
+    }
+    frame.Exit(frame.FatalReported() ? kExitFailure : kExitOk);
+  });
   QObject::connect(
       &frame, &CMainFrame::finished, &app, [](int status) { QCoreApplication::exit(status); },
       Qt::QueuedConnection);

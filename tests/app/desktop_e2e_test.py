@@ -239,16 +239,43 @@ def run_quit(binary, display=None):
                           env=program_env(display))
 
 
+# Signals that keep another disposition: SIGPIPE is ignored, SIGKILL and SIGSTOP cannot be
+# caught, the crash signals belong to the sanitizers and debuggers (the guardian covers
+# those ends), and the rest do not end a process by default.
+NOT_STOP_SIGNALS = {
+    signal.SIGPIPE, signal.SIGKILL, signal.SIGSTOP,
+    signal.SIGSEGV, signal.SIGBUS, signal.SIGFPE, signal.SIGILL, signal.SIGABRT, signal.SIGTRAP,
+    signal.SIGSYS,
+    signal.SIGCHLD, signal.SIGCONT, signal.SIGURG, signal.SIGWINCH,
+    signal.SIGTSTP, signal.SIGTTIN, signal.SIGTTOU,
+}
+
+
+def stop_signal_table():
+    """Every other signal the system has (valid_signals() leaves out the C library's own
+    real-time ones), SIGRTMIN..SIGRTMAX included."""
+    return sorted(s for s in signal.valid_signals() if s not in NOT_STOP_SIGNALS)
+
+
+def signal_name(sig):
+    if signal.SIGRTMIN <= sig <= signal.SIGRTMAX:
+        return "SIGRTMIN+%d" % (sig - signal.SIGRTMIN)
+    return signal.Signals(sig).name
+
+
 def signal_table(binary, settings, output, work):
     """Each stop signal ends the program through its normal shutdown, with status 0."""
-    for sig in (signal.SIGHUP, signal.SIGQUIT, signal.SIGUSR1, signal.SIGUSR2, signal.SIGALRM):
+    table = stop_signal_table()
+    for sig in table:
+        name = signal_name(sig)
         os.remove(os.path.join(settings, "Quillaro.ini"))
         program = Program(binary, settings, output, work, "signal-%d" % sig)
-        wait_until("the icon before signal %d" % sig, lambda: embedded_icon(program.pid))
+        wait_until("the icon before " + name, lambda: embedded_icon(program.pid))
         status = program.stop(sig)
         if status != 0:
-            fail("signal %d ended the program with status %d: %s" % (sig, status, program.stderr()))
+            fail("%s ended the program with status %d: %s" % (name, status, program.stderr()))
         check_version_marker(settings)
+    print("stop signals: %d of %d ended the program cleanly" % (len(table), len(table)))
     # SIGPIPE (a closed standard error) does not end it; --quit then does.
     program = Program(binary, settings, output, work, "sigpipe")
     wait_until("the icon before SIGPIPE", lambda: embedded_icon(program.pid))
