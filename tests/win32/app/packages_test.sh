@@ -43,8 +43,9 @@ expected="$name/LICENSE.txt $name/Quillaro.exe $name/Quillaro.ini $name/README.t
 # Japanese and English, naming both settings folders.
 readme="$work/$name/README.txt"
 [ "$(head -c 3 "$readme" | od -An -tx1 | tr -d ' ')" = efbbbf ] || fail "README.txt has no BOM"
-[ "$(tr -cd '\n' <"$readme" | wc -c)" = "$(tr -cd '\r' <"$readme" | wc -c)" ] &&
-  ! tr -d '\r' <"$readme" | cmp -s - "$readme" || fail "README.txt is not CR LF throughout"
+lines=$(wc -l <"$readme")
+crlf=$(grep -c "$(printf '\r')\$" "$readme")
+[ "$lines" -gt 20 ] && [ "$crlf" = "$lines" ] || fail "README.txt: $crlf of $lines lines end in CR LF"
 for text in 'Quillaro とは' 'What Quillaro does' '%APPDATA%\Quillaro' 'shell:startup' '終了(&X)'; do
   grep -qF "$text" "$readme" || fail "README.txt does not say '$text'"
 done
@@ -98,6 +99,7 @@ face=$("$wine_run" "$probe" face | tr -d '\r')
 "$wine_run" "$programs/Quillaro.exe" &
 copy=$!
 seen=$("$wine_run" "$probe" sheet | tr -d '\r') || fail "the installed program's settings did not open"
+# shellcheck disable=SC2086 # three numbers
 set -- $seen
 [ "$1" = 0 ] || fail "$1 texts of the button page do not fit in $face"
 [ "$2" = "$3" ] || fail "the detection dialog is $2 pixels wide, not the $3 of $face"
