@@ -6,7 +6,8 @@
 //                            its button page show whole only in their tooltip; then opens
 //                            the detection dialog and prints its width in pixels and the
 //                            width its dialog units have in that face (the same when the
-//                            program's dialogs are built in it), and closes it again
+//                            program's dialogs are built in it), and closes it again; the
+//                            screen goes to packages-sheet.png and packages-detection.png
 // Exit status 1 when no copy runs within 20 s or its settings do not open in 20 s more.
 // The models first: <windows.h> defines IDOK and IDCANCEL as macros.
 #include "pages/commands.h"
@@ -20,6 +21,7 @@
 #include <cwchar>
 #include <string>
 
+#include "screenshot.h"
 #include "win32/ui/dialog_font.h"
 
 namespace {
@@ -107,6 +109,7 @@ int Sheet() {
       search.tools = 0;
       ::EnumWindows(Visit, reinterpret_cast<LPARAM>(&search));
       const LRESULT tools = search.tools;
+      quillaro::test::SaveScreenshot(quillaro::test::ScreenshotDir() / L"packages-sheet.png");
       ::PostMessageW(::GetDlgItem(::GetParent(list), kDetectButton), BM_CLICK, 0, 0);
       HWND dialog = nullptr;
       for (int w = 0; w < 20000 && dialog == nullptr; w += 100) {
@@ -120,6 +123,8 @@ int Sheet() {
         std::fputs("dialog_font_probe: the detection dialog did not open\n", stderr);
         return 1;
       }
+      ::Sleep(300);
+      quillaro::test::SaveScreenshot(quillaro::test::ScreenshotDir() / L"packages-detection.png");
       RECT client{};
       ::GetClientRect(dialog, &client);
       ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);

@@ -93,12 +93,13 @@ echo "installer: program, Start-menu entry, Run key and uninstaller entry in pla
 # The dialogs in a prefix without their template's font: built in an installed Japanese
 # face (the detection dialog is as wide as its dialog units are in that face), every text
 # of the button page whole (none needs its tooltip).
-face=$("$wine_run" "$probe" face | tr -d '\r')
+# The program and the probe run with Windows in Japanese, as its users run it.
+face=$(LC_ALL=ja_JP.UTF-8 "$wine_run" "$probe" face | tr -d '\r')
 [ -n "$face" ] && [ "$face" != "ＭＳ Ｐゴシック" ] ||
   fail "the dialogs would use '$face' in a prefix without ＭＳ Ｐゴシック"
-"$wine_run" "$programs/Quillaro.exe" &
+LC_ALL=ja_JP.UTF-8 "$wine_run" "$programs/Quillaro.exe" &
 copy=$!
-seen=$("$wine_run" "$probe" sheet | tr -d '\r') || fail "the installed program's settings did not open"
+seen=$(LC_ALL=ja_JP.UTF-8 "$wine_run" "$probe" sheet | tr -d '\r') || fail "the installed program's settings did not open"
 # shellcheck disable=SC2086 # three numbers
 set -- $seen
 [ "$1" = 0 ] || fail "$1 texts of the button page do not fit in $face"
@@ -146,9 +147,9 @@ echo "a running copy: setup ends it, then replaces the program"
 mkdir -p "$settings/ButtonSetting"
 printf '[App]\r\niSaveVersion=1\r\n' >"$settings/Quillaro.ini"
 : >"$settings/ButtonSetting/mine.ini"
-"$wine_run" "$programs/Quillaro.exe" &
+LC_ALL=ja_JP.UTF-8 "$wine_run" "$programs/Quillaro.exe" &
 copy=$!
-"$wine_run" "$probe" sheet >/dev/null || fail "the installed program did not start again"
+LC_ALL=ja_JP.UTF-8 "$wine_run" "$probe" sheet >/dev/null || fail "the installed program did not start again"
 # _?= runs the uninstaller in place and waits for it (it then leaves itself behind).
 "$wine_run" "$programs/Uninstall.exe" /S "_?=$("$wine_run" winepath -w "$programs" | tr -d '\r')" ||
   fail "the silent uninstallation failed"
