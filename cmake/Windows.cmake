@@ -44,6 +44,8 @@ find_program(QUILLARO_WINESERVER NAMES wineserver
              PATH_SUFFIXES bin REQUIRED)
 set(QUILLARO_WINEPREFIX "${CMAKE_BINARY_DIR}/wineprefix")
 set(QUILLARO_WINE_RUN "${CMAKE_BINARY_DIR}/wine-run.sh")
+# The registry files of cmake/wine/ that a prefix gets.
+set(QUILLARO_WINE_SETTINGS "fonts shell-desktop settings-desktop")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/wine/wine-run.sh.in ${QUILLARO_WINE_RUN} @ONLY
                FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
                                 GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
@@ -58,11 +60,22 @@ set(QUILLARO_WINEPREFIX "${CMAKE_BINARY_DIR}/wineprefix-desktop")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/wine/wine-run.sh.in ${QUILLARO_WINE_DESKTOP_RUN} @ONLY
                FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
                                 GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+# The packages' tests: a desktop prefix as Windows without the dialog font would be, with
+# no font names mapped (no fonts.reg); used one test at a time, like the desktop prefix.
+set(QUILLARO_WINE_PLAIN_RUN "${CMAKE_BINARY_DIR}/wine-plain-run.sh")
+set(QUILLARO_WINEPREFIX "${CMAKE_BINARY_DIR}/wineprefix-plain")
+set(QUILLARO_WINE_SETTINGS "shell-desktop")
+configure_file(${CMAKE_CURRENT_LIST_DIR}/wine/wine-run.sh.in ${QUILLARO_WINE_PLAIN_RUN} @ONLY
+               FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+                                GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(QUILLARO_WINEPREFIX "${QUILLARO_WINEPREFIX_TESTS}")
+set(QUILLARO_WINE_SETTINGS "fonts shell-desktop settings-desktop")
 
 # Read by ctest before any test directory: makes the prefixes (under a lock, no timeout).
 file(WRITE ${CMAKE_BINARY_DIR}/wine-prefix.cmake
-     "foreach(run \"${QUILLARO_WINE_RUN}\" \"${QUILLARO_WINE_DESKTOP_RUN}\")\n"
+     "foreach(run \"${QUILLARO_WINE_RUN}\" \"${QUILLARO_WINE_DESKTOP_RUN}\"\n"
+     "        \"${QUILLARO_WINE_PLAIN_RUN}\")\n"
      "  execute_process(COMMAND \"\${run}\" --prepare RESULT_VARIABLE status)\n"
      "  if(NOT status EQUAL 0)\n"
      "    message(FATAL_ERROR \"a Wine prefix could not be made (see ${CMAKE_BINARY_DIR}/wineprefix*.log)\")\n"

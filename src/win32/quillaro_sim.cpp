@@ -20,6 +20,7 @@ constexpr int kExitBadUsage = 2;
 int main() {
   using namespace quillaro;
   UseUtf8BinaryOutput();
+  SetProfileFormat(SystemProfileFormat());
   const SimulateArgs args = ParseSimulateArgs(Utf8Arguments());
   switch (args.mode) {
     case SimulateArgs::Mode::kError:

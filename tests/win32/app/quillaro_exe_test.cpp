@@ -210,7 +210,9 @@ TEST_F(QuillaroExeTest, RunsInTheTrayAndASecondStartOpensTheRunningCopysSettings
   ASSERT_TRUE(ended);
   EXPECT_EQ(ended->status, 0u);
   EXPECT_EQ(::FindWindowW(L"QuillaroClass", nullptr), nullptr);
-  EXPECT_NE(GlobalFile().find("iSaveVersion=1"), std::string::npos);
+  // The file the program made has Windows' line ends (tests/win32/settings_format_test.cpp
+  // checks the code page).
+  EXPECT_NE(GlobalFile().find("iSaveVersion=1\r\n"), std::string::npos) << GlobalFile();
   Settle(300);
   test::SaveScreenshot(test::ScreenshotDir() / L"app-after-quit.png");
 }
