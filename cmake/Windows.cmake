@@ -80,7 +80,20 @@ add_custom_command(
   DEPENDS ${pad_source}
   COMMENT "Building the virtual controller for Wine"
   VERBATIM)
-add_custom_target(quillaro_virtual_pad ALL DEPENDS ${pad_library})
+# Its check, a host program run by ctest as it is (not under Wine).
+set(pad_check ${CMAKE_BINARY_DIR}/virtual-pad/virtual_pad_sdl_check)
+set(pad_check_source ${PROJECT_SOURCE_DIR}/tests/support/virtual_pad/virtual_pad_sdl_check.cpp)
+add_custom_command(
+  OUTPUT ${pad_check}
+  COMMAND ${QUILLARO_HOST_CXX} -std=c++20 -O2 -Wall -Wextra -Werror -o ${pad_check}
+          ${pad_check_source} ${pad_library} -Wl,-rpath,${CMAKE_BINARY_DIR}/virtual-pad
+          -lpthread
+  DEPENDS ${pad_check_source} ${pad_library}
+  COMMENT "Building the virtual controller's check"
+  VERBATIM)
+add_custom_target(quillaro_virtual_pad ALL DEPENDS ${pad_library} ${pad_check})
+add_test(NAME virtual_pad_library
+         COMMAND ${pad_check} ${CMAKE_BINARY_DIR}/virtual-pad/check)
 
 # Read by ctest before any test directory: makes the prefixes (under a lock, no timeout).
 file(WRITE ${CMAKE_BINARY_DIR}/wine-prefix.cmake
