@@ -100,14 +100,15 @@ for stage in $stages; do
     windows)
       build_preset windows
       # Wine's servers of the Windows tests are not left running, whatever the result.
-      trap 'build/windows/wine-run.sh --stop; build/windows/wine-desktop-run.sh --stop' EXIT
+      trap 'for run in wine-run wine-desktop-run wine-plain-run; do build/windows/$run.sh --stop; done' EXIT
       test_preset windows
       # The packages as they are released: from the optimised build, checked as the test
       # build's are.
       build_preset windows-release
       release_zip=$(ls build/windows-release/packages/Quillaro-*-win64.zip)
-      sh tests/win32/app/packages_test.sh build/windows/wine-run.sh "$release_zip" \
-        "${release_zip%.zip}-setup.exe" build/windows-release/packages_test
+      tests/support/with-xvfb.sh -- sh tests/win32/app/packages_test.sh \
+        build/windows/wine-plain-run.sh "$release_zip" "${release_zip%.zip}-setup.exe" \
+        build/windows/tests/win32/app/dialog_font_probe.exe build/windows-release/packages_test
       passed=$((passed + 1))
       ;;
     fuzz)

@@ -2,8 +2,11 @@
 // SPDX-License-Identifier: MIT
 #include "settings/profile.h"
 
+#include <atomic>
 #include <charconv>
 #include <limits>
+#include <optional>
+#include <utility>
 
 #include "settings/atomic_file.h"
 #include "settings/file_read.h"
@@ -62,7 +65,33 @@ std::string EncodeValue(std::string_view value) {
   return quoted;
 }
 
+bool IsAscii(std::string_view s) {
+  for (const char c : s) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
+// Set once at start; atomic so that a program's later threads read it without a race.
+std::atomic<bool> gCp932{false};
+std::atomic<bool> gCrlf{false};
+
 }  // namespace
+
+ProfileFormat ProfileFormatForCodePage(std::uint32_t codePage) {
+  return ProfileFormat{.cp932 = codePage == 932, .crlf = true};
+}
+
+void SetProfileFormat(ProfileFormat format) {
+  gCp932.store(format.cp932);
+  gCrlf.store(format.crlf);
+}
+
+ProfileFormat CurrentProfileFormat() {
+  return ProfileFormat{.cp932 = gCp932.load(), .crlf = gCrlf.load()};
+}
+
+ProfileFile::ProfileFile(ProfileFormat format) : format_(format), eol_(format.crlf ? kCrLf : kLf) {}
 
 ProfileFile ProfileFile::Load(const std::filesystem::path& path) {
   SettingsFileRead read = ReadSettingsFile(path);
@@ -70,12 +99,12 @@ ProfileFile ProfileFile::Load(const std::filesystem::path& path) {
                                                         : ProfileFile{};
 }
 
-ProfileFile ProfileFile::Parse(std::string_view text) {
-  return Parse(std::string(text));
+ProfileFile ProfileFile::Parse(std::string_view text, ProfileFormat format) {
+  return Parse(std::string(text), format);
 }
 
-ProfileFile ProfileFile::Parse(std::string&& text) {
-  ProfileFile file;
+ProfileFile ProfileFile::Parse(std::string&& text, ProfileFormat format) {
+  ProfileFile file(format);
   // Offsets are 32 bits: settings files are read up to 1 MiB.
   if (text.size() > std::numeric_limits<std::uint32_t>::max()) {
     text.resize(std::numeric_limits<std::uint32_t>::max());
@@ -248,7 +277,7 @@ void ProfileFile::WriteProfileString(std::string_view section, std::string_view 
       if (inSection && target == lines_.size()) target = i;
     } else if (inSection && line.kind == kKey && EqualsNoCase(KeyName(line), key)) {
       std::string text(TextOf(line).substr(0, line.value));
-      text += encoded;
+      text += EncodeText(encoded, &line);
       Own(line, std::move(text));
       return;
     }
@@ -260,7 +289,7 @@ void ProfileFile::WriteProfileString(std::string_view section, std::string_view 
   added.value = static_cast<std::uint32_t>(key.size() + 1);
   std::string addedText;
   addedText.reserve(key.size() + 1 + encoded.size());
-  addedText.append(key).append(1, '=').append(encoded);
+  addedText.append(key).append(1, '=').append(EncodeText(encoded, nullptr));
   Own(added, std::move(addedText));
 
   if (target == lines_.size()) {
@@ -299,6 +328,30 @@ void ProfileFile::WriteProfileString(std::string_view section, std::string_view 
     added.ending = kNoEnding;  // the file still ends without a line ending
   }
   lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(pos), added);
+}
+
+std::string ProfileFile::EncodeText(std::string_view value, const Line* replaced) const {
+  if (!format_.cp932 || IsAscii(value)) return std::string(value);
+  // A run of lines is looked at whole: it is ASCII, or valid UTF-8, exactly when each of
+  // its lines is, as the line endings between them are ASCII.
+  bool utf8 = false;
+  bool shiftJis = false;
+  for (const Line& line : lines_) {
+    const std::string_view text = TextOf(line);
+    if (&line == &lines_.front() && text.starts_with(kBom)) utf8 = true;
+    if (&line == replaced || IsAscii(text)) continue;
+    if (!IsValidUtf8(text)) {
+      shiftJis = true;  // Shift-JIS: the file is a Windows file
+      break;
+    }
+    utf8 = true;
+  }
+  if (utf8 && !shiftJis) return std::string(value);
+  // Bytes that would read as UTF-8 (a few pairs of half-width katakana do) are not taken:
+  // the reader would take them for UTF-8 and read another text.
+  std::optional<std::string> sjis = EncodeCp932(value);
+  if (!sjis || IsValidUtf8(*sjis)) return std::string(value);
+  return std::move(*sjis);
 }
 
 std::string ProfileFile::Text() const {

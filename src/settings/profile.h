@@ -20,6 +20,12 @@
 // a key that is empty or contains '=', a section name containing ']', and any name with
 // a line break, NUL or white space at either end (such a write could add lines of its own).
 //
+// A save keeps the format the file already has: lines added take the line ending of the
+// file's first line, and text the program writes keeps the encoding of the file's other
+// text (UTF-8 when that is UTF-8 or starts with a byte-order mark, Shift-JIS when it holds
+// Shift-JIS). What the file does not show (a new or empty file, one line without an ending,
+// text in ASCII only) follows the ProfileFormat.
+//
 // Memory: the text is held once as read; each section header and key line costs a small
 // record of offsets into it, and the lines in between (comments, blank lines, anything
 // else) cost one record per run. Only written lines are held again, each in a string of
@@ -31,19 +37,46 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace quillaro {
 
+// How the program's own text goes into a settings file that does not show its format.
+struct ProfileFormat {
+  // Text in code page 932 (Shift-JIS) where that holds it exactly and reads back as the
+  // same text; otherwise, and when false, in UTF-8.
+  bool cp932 = false;
+  // CR LF line ends rather than LF.
+  bool crlf = false;
+  friend bool operator==(const ProfileFormat&, const ProfileFormat&) = default;
+};
+
+// The format Windows' profile functions write on a system whose ANSI code page is
+// codePage: CR LF, and code page 932 when that is the code page. Other code pages get
+// UTF-8, since the core has no table of theirs.
+ProfileFormat ProfileFormatForCodePage(std::uint32_t codePage);
+
+// The format of the files the program writes: UTF-8 and LF (the Linux format) until a
+// program sets its platform's, once at start before any settings are read.
+void SetProfileFormat(ProfileFormat format);
+ProfileFormat CurrentProfileFormat();
+
 class ProfileFile {
  public:
-  ProfileFile() = default;
+  ProfileFile() : ProfileFile(CurrentProfileFormat()) {}
+  explicit ProfileFile(ProfileFormat format);
 
   // The file's contents; a missing or unreadable file, or anything but a regular file of
   // at most 1 MiB, gives an empty profile (see ReadSettingsFile).
   static ProfileFile Load(const std::filesystem::path& path);
-  static ProfileFile Parse(std::string_view text);
-  static ProfileFile Parse(std::string&& text);  // takes the text over without a copy
+  static ProfileFile Parse(std::string_view text) { return Parse(text, CurrentProfileFormat()); }
+  static ProfileFile Parse(std::string_view text, ProfileFormat format);
+  // Take the text over without a copy.
+  static ProfileFile Parse(std::string&& text) {
+    return Parse(std::move(text), CurrentProfileFormat());
+  }
+  static ProfileFile Parse(std::string&& text, ProfileFormat format);
   static ProfileFile Parse(const char* text) { return Parse(std::string_view(text)); }
 
   std::int32_t GetProfileInt(std::string_view section, std::string_view key,
@@ -82,11 +115,15 @@ class ProfileFile {
   void Own(Line& line, std::string text);
   const Line* FindKey(std::string_view section, std::string_view key) const;
   std::uint32_t NewLineEnding() const { return eol_; }
+  // The bytes a value is written as, in the encoding of the file's text other than the
+  // line `replaced` (which may be null).
+  std::string EncodeText(std::string_view value, const Line* replaced) const;
 
+  ProfileFormat format_;
   std::string text_;  // as read
   std::vector<std::string> owned_;
   std::vector<Line> lines_;
-  std::uint32_t eol_ = kLf;  // the ending of the file's first line, used for added lines
+  std::uint32_t eol_;  // the ending of the file's first line, used for added lines
 };
 
 }  // namespace quillaro
