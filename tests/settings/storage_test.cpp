@@ -473,7 +473,7 @@ TEST_F(StorageTest, ReadOnlyFilesStayAsTheyWereAndMemoryKeepsItsValues) {
                                                   "Quillaro.ini"}));  // no temporary files
 }
 
-TEST_F(StorageTest, ReadOnlyFolderMakesSavesFailQuietly) {
+TEST_F(StorageTest, ReadOnlyFolderKeepsFilesAndMemoryAsTheyWere) {
   storage_->LoadLastFavourite();
   const std::vector<std::string> before = Tree(dir_);
   const std::string global = Read(dir_ / P("Quillaro.ini"));
