@@ -30,7 +30,7 @@ bool MultimediaTimerDriver::Start() {
     looking_ = false;
     resting_ = false;
     waking_ = false;
-    lastTickMs_ = engine_.GetClock().Now();
+    grid_.Begin(engine_.GetClock().Now() + kTickPeriodMs);
   }
   {
     std::lock_guard lock(restMutex_);
@@ -110,9 +110,9 @@ void MultimediaTimerDriver::OnTimer(std::uint32_t timerId) {
   std::lock_guard lock(tickMutex_);
   if (!ticking_) return;
   const bool waking = waking_ && timerId == timerId_;
-  engine_.Tick(timerId, waking ? leftOut_ : 0);
+  engine_.Tick(timerId, waking ? grid_.LeftOut() : 0);
   if (timerId != timerId_ || engine_.Failed()) return;
-  lastTickMs_ = engine_.GetClock().Now();
+  grid_.Ticked(engine_.GetClock().Now());
   const Engine::Next next = engine_.WhatNext();
   const bool nothingToDo = next == Engine::Next::kOnArrival;
   const bool atRest = next == Engine::Next::kOnInput && engine_.Waiter().NotifiesInput();
@@ -146,14 +146,11 @@ void MultimediaTimerDriver::Rest() {
 }
 
 void MultimediaTimerDriver::EndRest() {
-  // The grid's deadlines are kTickPeriodMs apart from the latest tick; the first one not
-  // yet passed (or the one due now) takes the tick, and those before it were left out.
-  const std::uint32_t since = engine_.GetClock().Now() - lastTickMs_;
-  const std::uint32_t periods = since == 0 ? 1 : (since + kTickPeriodMs - 1) / kTickPeriodMs;
-  const std::uint32_t delay = periods * kTickPeriodMs - since;
+  // The first deadline of the grid not yet passed (or the one due now) takes the tick, and
+  // those before it were left out. A one-shot event is at least 1 ms away.
+  const std::uint32_t delay = grid_.Woke(engine_.GetClock().Now());
   resting_ = false;
   waking_ = true;
-  leftOut_ = periods - 1;
   timerId_ = timer_.SetEvent(delay == 0 ? 1 : delay, kEventResolutionMs, *this,
                              /*periodic=*/false);
   engine_.SetTimerId(timerId_);

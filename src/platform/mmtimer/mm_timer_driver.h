@@ -40,6 +40,7 @@
 #include <thread>
 
 #include "engine/engine.h"
+#include "engine/tick_scheduler.h"
 #include "platform/mmtimer/mm_timer.h"
 
 namespace quillaro {
@@ -92,13 +93,12 @@ class MultimediaTimerDriver final : private TimerTarget {
   bool running_ = false;  // Start and Stop's thread
   std::mutex tickMutex_;  // held by every tick; Stop takes it to wait out a running one
   // Under tickMutex_:
-  bool ticking_ = false;          // callbacks reach the engine
-  std::uint32_t timerId_ = 0;     // the live event: the periodic one, or the pending look
-  bool looking_ = false;          // the live event is a one-shot look for a controller
-  bool resting_ = false;          // no event: the ticks wait for the controller's input
-  bool waking_ = false;           // the live event is the one-shot tick that ends a rest
-  std::uint32_t lastTickMs_ = 0;  // the engine's clock at the latest tick of the grid
-  std::uint32_t leftOut_ = 0;     // the ticks that the waking tick stands for
+  bool ticking_ = false;       // callbacks reach the engine
+  std::uint32_t timerId_ = 0;  // the live event: the periodic one, or the pending look
+  bool looking_ = false;       // the live event is a one-shot look for a controller
+  bool resting_ = false;       // no event: the ticks wait for the controller's input
+  bool waking_ = false;        // the live event is the one-shot tick that ends a rest
+  TickScheduler grid_;         // the deadlines, and the ticks the waking one stands for
 
   // The rest thread sleeps on restChanged_ until a rest begins or the driver stops.
   std::thread restThread_;
