@@ -92,10 +92,22 @@ void EngineThread::Run() {
 
   TickScheduler grid;
   grid.Begin(clock.Now() + kTickPeriodMs);
+  // The millisecond of the last read of the buttons' edges between ticks.
+  std::optional<std::uint32_t> edgesRead;
   for (;;) {
-    // A wake before the deadline only lets the thread look for a stop request.
+    // Until the deadline, input is read at once for the buttons' edges: one read for what
+    // arrives within a millisecond, never two in the same one. Any other wake before the
+    // deadline only lets the thread look for a stop request.
     while (!stopRequested_.load() && !grid.Due(clock.Now())) {
-      time_.Wait(waiter, Until::kDeadline, grid.Deadline());
+      const bool edges = waiter.NotifiesInput() && engine_.HasController();
+      time_.Wait(waiter, edges ? Until::kEdge : Until::kDeadline, grid.Deadline());
+      if (!edges || stopRequested_.load() || grid.Due(clock.Now())) continue;
+      if (edgesRead == clock.Now()) {
+        time_.Wait(waiter, Until::kDeadline, clock.Now() + 1);
+        if (stopRequested_.load() || grid.Due(clock.Now())) continue;
+      }
+      edgesRead = clock.Now();
+      engine_.ReadEdges(timerId_, grid.Deadline());
     }
     if (stopRequested_.load()) break;
     engine_.Tick(timerId_, grid.LeftOut());
@@ -117,8 +129,14 @@ void EngineThread::Run() {
         break;
     }
     // What woke the thread is seen by the first deadline of the grid not yet passed; the
-    // deadlines before it were left out.
+    // deadlines before it were left out. Input that ended a rest is read for its edges at
+    // once (it has a millisecond of its own: no read came during the rest).
     grid.Woke(clock.Now());
+    if (stopRequested_.load() || grid.Due(clock.Now())) continue;
+    if (waiter.NotifiesInput() && engine_.HasController()) {
+      edgesRead = clock.Now();
+      engine_.ReadEdges(timerId_, grid.Deadline());
+    }
   }
   std::lock_guard lock(mutex_);
   running_ = false;

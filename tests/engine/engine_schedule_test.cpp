@@ -88,7 +88,9 @@ struct Event {
   CPadButton record{};
 };
 
-std::vector<Event> RandomScript(unsigned seed, int count) {
+// With `sparse`, no two events fall to one deadline of the grid: the reference, which sees
+// only what is there at each deadline, then sees every change.
+std::vector<Event> RandomScript(unsigned seed, int count, bool sparse = false) {
   std::mt19937 random(seed);
   const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
   const int axes[] = {0, 0, 0, 3, -3, 195, 196, -196, 500, 501, -501, 1000, -1000};
@@ -97,7 +99,11 @@ std::vector<Event> RandomScript(unsigned seed, int count) {
   int suspends = 0;
   DIJOYSTATE2 state;
   for (int i = 0; i < count; ++i) {
+    const std::uint64_t before = at;
     at += static_cast<std::uint64_t>(pick(8) == 0 ? 500 + pick(5000) : pick(50));
+    if (sparse && i > 0 && (at + 19) / 20 == (before + 19) / 20) {
+      at = (before + 19) / 20 * 20 + 1 + static_cast<std::uint64_t>(pick(20));
+    }
     Event e{at, Event::Kind::kState};
     switch (pick(16)) {
       case 0:
@@ -279,6 +285,7 @@ class ScriptTime final : public ThreadTime {
       case ControllerWait::Until::kArrival:
         return e.kind != Event::Kind::kState;
       case ControllerWait::Until::kInput:
+      case ControllerWait::Until::kEdge:  // input, or a wake by the settings or the counter
         return true;
     }
     return true;
@@ -311,26 +318,83 @@ std::vector<std::string> PlayOnThread(const std::vector<Event>& script, std::uin
   return out;
 }
 
+// One output with its time.
+struct Timed {
+  std::uint32_t at;
+  std::string call;
+};
+
+// The outputs split as the engine sends them: the tray and what the grid sends (the
+// stick's cursor moves and arrow keys) apart from the buttons' outputs, which the thread
+// sends as soon as it reads their edges. Cursor reads are left out; the place of a click or
+// a wheel turn too, since an edge read before the stick's tick lands where the cursor is.
+struct Streams {
+  std::vector<Timed> grid;
+  std::vector<Timed> buttons;
+};
+
+Streams Split(const std::vector<std::string>& out) {
+  Streams streams;
+  std::uint32_t at = 0;
+  for (const std::string& call : out) {
+    if (call.starts_with("t=")) {
+      const std::size_t space = call.find(' ');
+      at = static_cast<std::uint32_t>(std::stoul(call.substr(2, space - 2)));
+      if (space != std::string::npos) streams.grid.push_back({at, call.substr(space + 1)});
+      continue;
+    }
+    if (call == "read") continue;
+    const std::size_t vk = call.find(" 0x");
+    const bool arrow = call.starts_with("key ") && vk != std::string::npos &&
+                       call.compare(vk, 5, " 0x25") >= 0 && call.compare(vk, 5, " 0x28") <= 0;
+    if (call.starts_with("cursor ") || arrow) {
+      streams.grid.push_back({at, call});
+    } else if (call.starts_with("mouse ") || call.starts_with("wheel ")) {
+      const std::size_t cut = call.find(' ', call.find(' ', call.find(' ') + 1) + 1);
+      streams.buttons.push_back({at, call.substr(0, cut)});
+    } else {
+      streams.buttons.push_back({at, call});
+    }
+  }
+  return streams;
+}
+
 TEST(EngineScheduleTest, TicksLeftOutAtRestChangeNothingWhateverTheUserInterfaceDoes) {
   const std::uint32_t start = 0xFFFFFFFFu - 90000;  // wraps during the run
   int everyTickTicks = 0;
-  int restingTicks = 0;
+  int restingWaits = 0;
+  int early = 0;
+  int buttons = 0;
   for (unsigned seed = 1; seed <= 12; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
-    const std::vector<Event> script = RandomScript(seed, 600);
+    const std::vector<Event> script = RandomScript(seed, 600, /*sparse=*/true);
     int ticks = 0;
-    const std::vector<std::string> everyTick = PlayEveryTick(script, start, ticks);
+    const Streams reference = Split(PlayEveryTick(script, start, ticks));
     everyTickTicks += ticks;
-    const std::vector<std::string> resting = PlayOnThread(script, start, ticks);
-    restingTicks += ticks;
-    for (std::size_t i = 0; i < std::min(resting.size(), everyTick.size()); ++i) {
-      ASSERT_EQ(resting[i], everyTick[i]) << i;
+    const Streams live = Split(PlayOnThread(script, start, ticks));
+    restingWaits += ticks;
+
+    // What the grid sends: the same, call for call and millisecond for millisecond.
+    for (std::size_t i = 0; i < std::min(live.grid.size(), reference.grid.size()); ++i) {
+      ASSERT_EQ(live.grid[i].call, reference.grid[i].call) << i;
+      ASSERT_EQ(live.grid[i].at, reference.grid[i].at) << i << " " << live.grid[i].call;
     }
-    ASSERT_EQ(resting.size(), everyTick.size());
-    EXPECT_GT(everyTick.size(), 100u);
+    ASSERT_EQ(live.grid.size(), reference.grid.size());
+    // The buttons' outputs: the same sequence, each at most a period earlier.
+    for (std::size_t i = 0; i < std::min(live.buttons.size(), reference.buttons.size()); ++i) {
+      ASSERT_EQ(live.buttons[i].call, reference.buttons[i].call) << i;
+      const std::uint32_t shift = reference.buttons[i].at - live.buttons[i].at;
+      ASSERT_LT(shift, Engine::kTickPeriodMs) << i << " " << live.buttons[i].call;
+      if (shift > 0) ++early;
+    }
+    ASSERT_EQ(live.buttons.size(), reference.buttons.size());
+    buttons += static_cast<int>(reference.buttons.size());
   }
-  // The rests were real: most ticks were left out (a wait comes before every tick).
-  EXPECT_LT(restingTicks, everyTickTicks / 2);
+  // The rests were real: most ticks were left out (a wait comes before every tick), and
+  // many edges (the repeats of rapid fire stay on the grid) were sent before their tick.
+  EXPECT_LT(restingWaits, everyTickTicks / 2);
+  EXPECT_GT(buttons, 500);
+  EXPECT_GT(early, 100);
 }
 
 }  // namespace
