@@ -30,12 +30,15 @@ bool MultimediaTimerDriver::Start() {
     looking_ = false;
     resting_ = false;
     waking_ = false;
+    watching_ = false;
+    edgesRead_.reset();
     grid_.Begin(engine_.GetClock().Now() + kTickPeriodMs);
   }
   {
     std::lock_guard lock(restMutex_);
     restBegun_ = false;
     restQuit_ = false;
+    restWatch_ = false;
   }
   restThread_ = std::thread([this] { RestLoop(); });
   // Not under the lock: the first callbacks may come before the identifier is known, and
@@ -113,6 +116,7 @@ void MultimediaTimerDriver::OnTimer(std::uint32_t timerId) {
   engine_.Tick(timerId, waking ? grid_.LeftOut() : 0);
   if (timerId != timerId_ || engine_.Failed()) return;
   grid_.Ticked(engine_.GetClock().Now());
+  Watch(engine_.HasController() && engine_.Waiter().NotifiesInput());
   const Engine::Next next = engine_.WhatNext();
   const bool nothingToDo = next == Engine::Next::kOnArrival;
   const bool atRest = next == Engine::Next::kOnInput && engine_.Waiter().NotifiesInput();
@@ -161,21 +165,48 @@ void MultimediaTimerDriver::EndRest() {
   }
 }
 
+void MultimediaTimerDriver::Watch(bool watch) {
+  if (watch == watching_) return;
+  watching_ = watch;
+  {
+    std::lock_guard lock(restMutex_);
+    restWatch_ = watch;
+  }
+  restChanged_.notify_one();
+}
+
 void MultimediaTimerDriver::RestLoop() {
   ControllerWait& waiter = engine_.Waiter();
+  const Clock& clock = engine_.GetClock();
   for (;;) {
     {
       std::unique_lock lock(restMutex_);
-      restChanged_.wait(lock, [this] { return restBegun_ || restQuit_; });
+      restChanged_.wait(lock, [this] { return restBegun_ || restWatch_ || restQuit_; });
       if (restQuit_) return;
       restBegun_ = false;
     }
-    // And one look every kArrivalPollMs: a controller whose driver never notifies is
-    // still read now and then.
+    // The controller's input, at rest or between ticks; and one look every
+    // kArrivalPollMs, so that a controller whose driver never notifies is still read now
+    // and then.
     waiter.Wait(ControllerWait::Until::kInput,
                 std::chrono::steady_clock::now() + std::chrono::milliseconds(kArrivalPollMs));
-    std::lock_guard lock(tickMutex_);
-    if (ticking_ && resting_) EndRest();
+    std::unique_lock lock(tickMutex_);
+    if (!ticking_) continue;
+    if (resting_) {
+      EndRest();
+      continue;
+    }
+    // Between ticks: the buttons' edges at once, as the tick on the next deadline would
+    // send them. Never two reads in one millisecond: what came within it is read together.
+    if (!watching_ || looking_) continue;
+    if (edgesRead_ == clock.Now()) {
+      lock.unlock();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      lock.lock();
+      if (!ticking_ || resting_ || !watching_ || looking_) continue;
+    }
+    edgesRead_ = clock.Now();
+    engine_.ReadEdges(timerId_, grid_.Deadline());
   }
 }
 

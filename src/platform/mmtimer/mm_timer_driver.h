@@ -29,6 +29,10 @@
 // left-out ticks are invisible: the engine accounts for them as the ticks they would have
 // been. Otherwise every tick runs while a controller is open.
 //
+// While a controller that notifies is open and the ticks run, the same thread waits for its
+// input between ticks too and reads the buttons' edges at once (Engine::ReadEdges, as the
+// tick on the grid's next deadline would send them); the ticks keep the rest.
+//
 // While Stop or DeviceChanged waits for a running tick it handles the messages sent to its
 // thread's windows: a tick that waits for that thread (SendMessage to the main window or
 // one of its dialogs) finishes instead of holding it forever.
@@ -37,6 +41,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "engine/engine.h"
@@ -85,6 +90,8 @@ class MultimediaTimerDriver final : private TimerTarget {
   void Rest();
   // Under tickMutex_, resting: the one-shot tick on the grid's next deadline.
   void EndRest();
+  // Under tickMutex_: whether the rest thread waits for input between ticks too.
+  void Watch(bool watch);
   void RestLoop();
   void StopRestThread();
 
@@ -93,12 +100,14 @@ class MultimediaTimerDriver final : private TimerTarget {
   bool running_ = false;  // Start and Stop's thread
   std::mutex tickMutex_;  // held by every tick; Stop takes it to wait out a running one
   // Under tickMutex_:
-  bool ticking_ = false;       // callbacks reach the engine
-  std::uint32_t timerId_ = 0;  // the live event: the periodic one, or the pending look
-  bool looking_ = false;       // the live event is a one-shot look for a controller
-  bool resting_ = false;       // no event: the ticks wait for the controller's input
-  bool waking_ = false;        // the live event is the one-shot tick that ends a rest
-  TickScheduler grid_;         // the deadlines, and the ticks the waking one stands for
+  bool ticking_ = false;                    // callbacks reach the engine
+  std::uint32_t timerId_ = 0;               // the live event: the periodic one, or the pending look
+  bool looking_ = false;                    // the live event is a one-shot look for a controller
+  bool resting_ = false;                    // no event: the ticks wait for the controller's input
+  bool waking_ = false;                     // the live event is the one-shot tick that ends a rest
+  bool watching_ = false;                   // a controller that notifies its input is open
+  std::optional<std::uint32_t> edgesRead_;  // the millisecond of the last read between ticks
+  TickScheduler grid_;  // the deadlines, and the ticks the waking one stands for
 
   // The rest thread sleeps on restChanged_ until a rest begins or the driver stops.
   std::thread restThread_;
@@ -106,6 +115,7 @@ class MultimediaTimerDriver final : private TimerTarget {
   std::condition_variable restChanged_;
   bool restBegun_ = false;  // under restMutex_
   bool restQuit_ = false;   // under restMutex_
+  bool restWatch_ = false;  // under restMutex_: watching_
 };
 
 }  // namespace quillaro

@@ -447,6 +447,56 @@ TEST_F(RestTest, ASettingsChangeOrADeviceChangeEndsTheRestToo) {
   EXPECT_EQ(Take(), (Calls{"timeKillEvent 44", "timeEndPeriod 1", "close", "free"}));
 }
 
+TEST_F(RestTest, AButtonsEdgeBetweenTicksIsSentAtOnceAndTheTicksSendWhatTheyWould) {
+  Begin();
+  const DIJOYSTATE2 moving = test::Stick(1000, 0);
+  const DIJOYSTATE2 pressed = test::WithButtons(moving, {0});
+  Fire(42, 20, moving);  // opens
+  Fire(42, 40, moving);  // the cursor moves: the ticks go on
+  ASSERT_TRUE(wait.WaitUntilWaitingFor(ControllerWait::Until::kInput));
+  EXPECT_FALSE(driver.Resting());
+  Take();
+  EXPECT_EQ(sink.Take(), refSink.Take());
+
+  // A press 7 ms after the tick is read at once: the key goes down before the next tick.
+  std::size_t waits = wait.Records().size();
+  controller.state = pressed;
+  clock.Set(47);
+  wait.Notice();
+  ASSERT_TRUE(wait.WaitUntilWaitingFor(ControllerWait::Until::kInput, waits));
+  EXPECT_EQ(Take(), (Calls{"read"}));
+  EXPECT_EQ(sink.calls, (Calls{"key down 0x41 0x1E"}));
+  // The tick at 60 moves the cursor and sends nothing more for the key; the release at 73
+  // goes up at once too.
+  Fire(42, 60, pressed);
+  waits = wait.Records().size();
+  controller.state = moving;
+  clock.Set(73);
+  wait.Notice();
+  ASSERT_TRUE(wait.WaitUntilWaitingFor(ControllerWait::Until::kInput, waits));
+  Fire(42, 80, moving);
+  EXPECT_EQ(Take(), (Calls{"read", "read", "read"}));
+
+  // The reference read the press at 60 and the release at 80: the same outputs, the key's
+  // only earlier.
+  ReferenceUntil(80, moving);
+  const auto keys = [](const Calls& calls) {
+    Calls out;
+    for (const std::string& c : calls) {
+      if (c.starts_with("key ")) out.push_back(c);
+    }
+    return out;
+  };
+  const Calls live = sink.Take();
+  const Calls reference = refSink.Take();
+  EXPECT_EQ(keys(live), (Calls{"key down 0x41 0x1E", "key up 0x41 0x1E"}));
+  EXPECT_EQ(keys(live), keys(reference));
+  EXPECT_EQ(live.size(), reference.size());
+  EXPECT_EQ(live[0], "key down 0x41 0x1E");  // before the cursor's move at 60
+  driver.Stop();
+  EXPECT_TRUE(host.fatals.empty());
+}
+
 // ---------------------------------------------------------------------------------------
 // The system's multimedia timer.
 
