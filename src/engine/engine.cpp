@@ -60,7 +60,11 @@ bool Engine::InitTimerResolution() {
 
 void Engine::Tick(std::uint32_t timerId, std::uint32_t skipped) {
   if (fatal_.load()) return;
+  TickOnce(timerId, skipped);
+  if (!fatal_.load() && WhatNext() != Next::kTick) sink_.Quiet();
+}
 
+void Engine::TickOnce(std::uint32_t timerId, std::uint32_t skipped) {
   const std::uint32_t now = clock_.Now();
   if (!haveLastTick_) {
     lastTick_ = now;

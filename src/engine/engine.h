@@ -137,6 +137,7 @@ class Engine {
 
  private:
   bool InitTimerResolution();
+  void TickOnce(std::uint32_t timerId, std::uint32_t skipped);
   void ReportFatal(FatalError error);
   void CloseController();
   const SettingsStore::Snapshot& Settings();

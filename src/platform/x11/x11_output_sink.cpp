@@ -11,10 +11,12 @@
 #include <bitset>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <ostream>
 
 #include "platform/keymap/keymap.h"
 #include "platform/x11/x11_guardian.h"
+#include "platform/x11/x11_pointer_cache.h"
 
 namespace quillaro {
 
@@ -50,9 +52,11 @@ struct X11OutputSink::Impl {
   Atom netWmStateMaxHorz = 0;
   NoticeStream notes;
   std::bitset<256> noted;
-  std::unique_ptr<X11Guardian> guardian;  // null when it could not start
+  std::unique_ptr<X11Guardian> guardian;     // null when it could not start
+  std::unique_ptr<X11PointerCache> pointer;  // null: every cursor read asks the server
 
   ~Impl() {
+    pointer.reset();                                 // on this connection
     if (display != nullptr) XCloseDisplay(display);  // sends what is still buffered
     guardian.reset();  // after the last release has reached the server
   }
@@ -162,6 +166,7 @@ std::unique_ptr<X11OutputSink> X11OutputSink::Create(const char* displayName, st
   impl->netWmStateMaxVert = XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_VERT", False);
   impl->netWmStateMaxHorz = XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_HORZ", False);
   impl->notes = notes;
+  impl->pointer = X11PointerCache::Create(d, displayName);
   std::string guardianError;
   impl->guardian = X11Guardian::Start(displayName, guardianError);
   if (!impl->guardian) {
@@ -202,6 +207,9 @@ void X11OutputSink::Key(std::uint8_t vk, std::uint8_t, bool down) {
 }
 
 CursorPos X11OutputSink::GetCursorPos() {
+  if (impl_->pointer) {
+    if (const std::optional<CursorPos> known = impl_->pointer->Known()) return *known;
+  }
   Window rootReturn = 0;
   Window child = 0;
   int rootX = 0;
@@ -211,6 +219,7 @@ CursorPos X11OutputSink::GetCursorPos() {
   unsigned int mask = 0;
   XQueryPointer(impl_->display, impl_->root, &rootReturn, &child, &rootX, &rootY, &winX, &winY,
                 &mask);
+  if (impl_->pointer) impl_->pointer->Set({rootX, rootY});
   return {rootX, rootY};
 }
 
@@ -218,6 +227,7 @@ void X11OutputSink::SetCursorPos(std::int32_t x, std::int32_t y, CursorMoveKind)
   const int cx = std::clamp<std::int32_t>(x, 0, std::max(impl_->width - 1, 0));
   const int cy = std::clamp<std::int32_t>(y, 0, std::max(impl_->height - 1, 0));
   XWarpPointer(impl_->display, None, impl_->root, 0, 0, 0, 0, cx, cy);
+  if (impl_->pointer) impl_->pointer->Set({cx, cy});
 }
 
 void X11OutputSink::Wheel(std::int32_t distance, std::int32_t, std::int32_t) {
@@ -259,7 +269,13 @@ void X11OutputSink::Command(WindowCommand command) {
   }
 }
 
+void X11OutputSink::Quiet() {
+  if (impl_->pointer) impl_->pointer->Pause();
+  XFlush(impl_->display);
+}
+
 void X11OutputSink::Flush() {
+  if (impl_->pointer) impl_->pointer->Drain();
   XFlush(impl_->display);
   if (impl_->guardian) impl_->guardian->Sent();
 }
