@@ -84,14 +84,13 @@ void MultimediaTimerDriver::Stop() {
 
 void MultimediaTimerDriver::DeviceChanged() {
   LockOutTicks();
-  if (ticking_ && looking_) {
-    timer_.KillEvent(timerId_);
-    Schedule(/*periodic=*/true);
-  }
+  const bool looking = ticking_ && looking_;
+  if (looking) Schedule();
   const bool resting = ticking_ && resting_;
   tickMutex_.unlock();
-  // The open controller may be the one that went: a tick finds out.
-  if (resting) engine_.Wake();
+  // The open controller may be the one that went: a tick finds out. A look under way is
+  // over: its wait ends.
+  if (resting || looking) engine_.Wake();
 }
 
 std::uint32_t MultimediaTimerDriver::TimerId() {
@@ -120,17 +119,19 @@ void MultimediaTimerDriver::OnTimer(std::uint32_t timerId) {
   const Engine::Next next = engine_.WhatNext();
   const bool nothingToDo = next == Engine::Next::kOnArrival;
   const bool atRest = next == Engine::Next::kOnInput && engine_.Waiter().NotifiesInput();
-  if (looking_ || waking_) {
-    // The one-shot event has fired and is gone: wait again, or tick from now on.
+  if (waking_) {
+    // The one-shot event has fired and is gone: rest again, or tick from now on.
     waking_ = false;
     if (atRest) {
       Rest();
+    } else if (nothingToDo) {
+      Look();
     } else {
-      Schedule(/*periodic=*/!nothingToDo);
+      Schedule();
     }
   } else if (nothingToDo) {
     timer_.KillEvent(timerId_);
-    Schedule(/*periodic=*/false);
+    Look();
   } else if (atRest) {
     timer_.KillEvent(timerId_);
     Rest();
@@ -176,6 +177,7 @@ void MultimediaTimerDriver::Watch(bool watch) {
 }
 
 void MultimediaTimerDriver::RestLoop() {
+  using Until = ControllerWait::Until;
   ControllerWait& waiter = engine_.Waiter();
   const Clock& clock = engine_.GetClock();
   for (;;) {
@@ -185,20 +187,38 @@ void MultimediaTimerDriver::RestLoop() {
       if (restQuit_) return;
       restBegun_ = false;
     }
-    // The controller's input, at rest or between ticks; and one look every
-    // kArrivalPollMs, so that a controller whose driver never notifies is still read now
-    // and then.
-    waiter.Wait(ControllerWait::Until::kInput,
-                std::chrono::steady_clock::now() + std::chrono::milliseconds(kArrivalPollMs));
+    // What to wait for: an arrival, or a look every kArrivalPollMs; at rest and between
+    // ticks, the controller's input (it notifies: nothing else is needed). A look that
+    // begins meanwhile ends the wait for input.
+    bool looking = false;
+    std::uint64_t look = 0;
+    {
+      std::lock_guard lock(tickMutex_);
+      looking = ticking_ && looking_;
+      look = looks_;
+      waitingForInput_ = !looking;
+    }
+    std::optional<ControllerWait::TimePoint> deadline;
+    if (looking) {
+      deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kArrivalPollMs);
+    }
+    waiter.Wait(looking ? Until::kArrival : Until::kInput, deadline);
     std::unique_lock lock(tickMutex_);
+    waitingForInput_ = false;
     if (!ticking_) continue;
+    if (looking_) {
+      // The look is the next tick of the periodic event, which gives way again if it
+      // finds nothing. A look begun after this wait began comes after a wait of its own.
+      if (looking && look == looks_) Schedule();
+      continue;
+    }
     if (resting_) {
       EndRest();
       continue;
     }
     // Between ticks: the buttons' edges at once, as the tick on the next deadline would
     // send them. Never two reads in one millisecond: what came within it is read together.
-    if (!watching_ || looking_) continue;
+    if (!watching_) continue;
     if (edgesRead_ == clock.Now()) {
       lock.unlock();
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -230,16 +250,29 @@ void MultimediaTimerDriver::LockOutTicks() {
   }
 }
 
-bool MultimediaTimerDriver::Schedule(bool periodic) {
-  const std::uint32_t delay = periodic ? kTickPeriodMs : kArrivalPollMs;
-  timerId_ = timer_.SetEvent(delay, kEventResolutionMs, *this, periodic);
-  looking_ = !periodic;
+bool MultimediaTimerDriver::Schedule() {
+  timerId_ = timer_.SetEvent(kTickPeriodMs, kEventResolutionMs, *this, /*periodic=*/true);
+  looking_ = false;
   engine_.SetTimerId(timerId_);
   if (timerId_ != 0) return true;
   // The engine would tick no more: as at start, the timer error ends the program.
-  looking_ = false;
   engine_.Fail(FatalError::kTimerInit);
   return false;
+}
+
+void MultimediaTimerDriver::Look() {
+  // No event waits for the look: a long one-shot keeps Wine's timer thread waking.
+  timerId_ = 0;
+  looking_ = true;
+  ++looks_;
+  engine_.SetTimerId(0);
+  {
+    std::lock_guard lock(restMutex_);
+    restBegun_ = true;
+  }
+  restChanged_.notify_one();
+  // A wait for the controller's input that is under way would not end by itself.
+  if (waitingForInput_) engine_.Wake();
 }
 
 }  // namespace quillaro
