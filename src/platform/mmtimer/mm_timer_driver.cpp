@@ -150,7 +150,7 @@ void MultimediaTimerDriver::Rest() {
   restChanged_.notify_one();
 }
 
-void MultimediaTimerDriver::EndRest() {
+std::uint32_t MultimediaTimerDriver::EndRest() {
   // The first deadline of the grid not yet passed (or the one due now) takes the tick, and
   // those before it were left out. A one-shot event is at least 1 ms away.
   const std::uint32_t delay = grid_.Woke(engine_.GetClock().Now());
@@ -164,6 +164,7 @@ void MultimediaTimerDriver::EndRest() {
     waking_ = false;
     engine_.Fail(FatalError::kTimerInit);
   }
+  return delay;
 }
 
 void MultimediaTimerDriver::Watch(bool watch) {
@@ -213,7 +214,14 @@ void MultimediaTimerDriver::RestLoop() {
       continue;
     }
     if (resting_) {
-      EndRest();
+      // What ended the rest is ticked on the grid's next deadline; input that ended it is
+      // read for its edges at once, as between ticks (no read came during the rest, so this
+      // one has a millisecond of its own).
+      const std::uint32_t delay = EndRest();
+      if (delay != 0 && watching_ && !engine_.Failed()) {
+        edgesRead_ = clock.Now();
+        engine_.ReadEdges(timerId_, grid_.Deadline());
+      }
       continue;
     }
     // Between ticks: the buttons' edges at once, as the tick on the next deadline would

@@ -92,8 +92,9 @@ class MultimediaTimerDriver final : private TimerTarget {
   void Look();
   // Under tickMutex_, with no event alive: hands the wait to the rest thread.
   void Rest();
-  // Under tickMutex_, resting: the one-shot tick on the grid's next deadline.
-  void EndRest();
+  // Under tickMutex_, resting: the one-shot tick on the grid's next deadline. Returns the
+  // time to that deadline (0: due now).
+  std::uint32_t EndRest();
   // Under tickMutex_: whether the rest thread waits for input between ticks too.
   void Watch(bool watch);
   void RestLoop();

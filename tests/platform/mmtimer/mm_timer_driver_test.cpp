@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -339,14 +340,17 @@ class RestTest : public ::testing::Test {
     clock.Set(ms);
     timer.Fire(id);
   }
-  // Input arrives at `ms`, while resting: the rest thread asks for the waking tick.
+  // Input arrives at `ms`, while resting: the rest thread asks for the waking tick, reads
+  // the buttons' edges unless that tick is due now, and waits again.
   void Input(std::uint32_t ms, const DIJOYSTATE2& state, int events) {
     ReferenceUntil(ms, refController.state);
     controller.state = state;
     refController.state = state;
     clock.Set(ms);
+    const std::size_t waits = wait.Records().size();
     wait.Notice();
     ASSERT_TRUE(timer.AwaitEvents(events));
+    ASSERT_TRUE(wait.WaitUntilWaitingFor(ControllerWait::Until::kInput, waits));
   }
   Calls Take() {
     Calls out;
@@ -394,18 +398,28 @@ TEST_F(RestTest, AtRestTheEventEndsAndInputIsTickedOnTheGridAsEveryTickWouldHave
   ASSERT_TRUE(wait.WaitUntilWaitingFor(ControllerWait::Until::kInput, wait.Records().size() - 1));
   EXPECT_FALSE(wait.Records().back().deadline.has_value());
 
-  // Input 67 ms after the last tick: the grid's deadline at 120 takes it, 3 ticks left out.
+  // Input 67 ms after the last tick: the grid's deadline at 120 takes it, 3 ticks left out;
+  // the key goes down at once.
   Input(107, pushed, 2);
-  EXPECT_EQ(Take(), (Calls{"timeSetEvent 13 1 once"}));
+  EXPECT_EQ(Take(), (Calls{"timeSetEvent 13 1 once", "read"}));
+  EXPECT_EQ(sink.calls, (Calls{"key down 0x41 0x1E"}));
   EXPECT_FALSE(driver.Resting());
-  Fire(43, 120, pushed);  // the key goes down, the cursor moves; the ticks come back
+  Fire(43, 120, pushed);  // the cursor moves; the ticks come back
   EXPECT_EQ(Take(), (Calls{"read", "timeSetEvent 20 1 periodic"}));
   Fire(44, 140, pushed);
   Fire(44, 160, still);  // let go: the key comes up, and the engine rests again
   EXPECT_EQ(Take(), (Calls{"read", "read", "timeKillEvent 44"}));
   EXPECT_TRUE(driver.Resting());
+  // The reference read the press at 120: the same outputs, the key's 13 ms earlier and so
+  // before the cursor's first move.
   ReferenceUntil(160, still);
-  EXPECT_EQ(sink.Take(), refSink.Take());
+  Calls live = sink.Take();
+  Calls reference = refSink.Take();
+  ASSERT_FALSE(live.empty());
+  EXPECT_EQ(live.front(), "key down 0x41 0x1E");
+  std::sort(live.begin(), live.end());
+  std::sort(reference.begin(), reference.end());
+  EXPECT_EQ(live, reference);
 
   driver.Stop();  // from a rest: the rest thread ends
   EXPECT_EQ(Take(), (Calls{"timeEndPeriod 1", "close", "free"}));
@@ -432,7 +446,9 @@ TEST_F(RestTest, TheWakingTickTakesTheFirstDeadlineNotYetPassed) {
     ASSERT_TRUE(wait.WaitUntilWaitingFor(ControllerWait::Until::kInput, waits++));
     Take();
     Input(last + c.since, {}, ++events);
-    EXPECT_EQ(Take(), (Calls{c.event}));
+    // The edges are read at once unless the waking tick is due now.
+    const bool dueNow = c.since % 20 == 0 && c.since != 0;
+    EXPECT_EQ(Take(), dueNow ? Calls{c.event} : (Calls{c.event, "read"}));
     // The waking tick, on the deadline; nothing moved, so the engine rests again.
     last += c.since == 0 ? 20 : (c.since + 19) / 20 * 20;
     Fire(id++, last, {});
@@ -451,18 +467,22 @@ TEST_F(RestTest, ASettingsChangeOrADeviceChangeEndsTheRestToo) {
   ASSERT_TRUE(wait.WaitUntilWaitingFor(ControllerWait::Until::kInput));
   Take();
   clock.Set(45);
+  std::size_t waits = wait.Records().size();
   settings.SetPadButton(1, settings.PadButtons()[0]);  // the engine wakes itself
   ASSERT_TRUE(timer.AwaitEvents(2));
-  EXPECT_EQ(Take(), (Calls{"timeSetEvent 15 1 once"}));
+  ASSERT_TRUE(wait.WaitUntilWaitingFor(ControllerWait::Until::kInput, waits));
+  EXPECT_EQ(Take(), (Calls{"timeSetEvent 15 1 once", "read"}));
   Fire(43, 60, {});
   EXPECT_EQ(Take(), (Calls{"read"}));  // still nothing to do: resting again
   ASSERT_TRUE(driver.Resting());
 
   ASSERT_TRUE(wait.WaitUntilWaitingFor(ControllerWait::Until::kInput, 1));
   clock.Set(70);
+  waits = wait.Records().size();
   driver.DeviceChanged();  // the open controller may be the one that went
   ASSERT_TRUE(timer.AwaitEvents(3));
-  EXPECT_EQ(Take(), (Calls{"timeSetEvent 10 1 once"}));
+  ASSERT_TRUE(wait.WaitUntilWaitingFor(ControllerWait::Until::kInput, waits));
+  EXPECT_EQ(Take(), (Calls{"timeSetEvent 10 1 once", "read"}));
   driver.Stop();  // with the waking tick pending: it is killed
   EXPECT_EQ(Take(), (Calls{"timeKillEvent 44", "timeEndPeriod 1", "close", "free"}));
 }
