@@ -2,7 +2,7 @@
 # SPDX-FileCopyrightText: 2026 The Quillaro developers
 # SPDX-License-Identifier: MIT
 # The figures of a Quillaro that has nothing to do, side by side in one run:
-#   bench/idle_figures.sh [--seconds N] [--build DIR] [--windows WDIR]
+#   bench/idle_figures.sh [--seconds N] [--build DIR] [--windows WDIR [--windows-only]]
 # DIR (default build/release, which the release preset builds with the figure programs)
 # holds the program and the figure programs; N (default 60) is the length of each idle
 # measurement.
@@ -21,9 +21,13 @@
 #    default 500).
 # 4. The simulation of dense replays (a line on every tick), 1x and 16x as long: ticks per
 #    second and peak resident memory.
-# 5. With --windows WDIR (a build of the windows preset): Quillaro.exe under Wine at rest
-#    with no controller, and beside it an empty Win32 tray program (win_empty_tray_figure):
-#    wake-ups per second of each program's threads, and of the Wine server meanwhile.
+# 5. With --windows WDIR (a build of the windows preset): Quillaro.exe under Wine at rest,
+#    with no controller and with the virtual controller (tests/support/virtual_pad)
+#    attached and still, and beside it an empty Win32 tray program (win_empty_tray_figure)
+#    in the same two states: wake-ups per second of each program's threads, and of the
+#    prefix's Wine server meanwhile. Each runs alone in the build's desktop prefix
+#    (wine-desktop-run.sh), the one with the virtual controller. --windows-only measures
+#    this part alone (no Linux build needed).
 set -eu
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -31,16 +35,24 @@ root=$(cd "$here/.." && pwd)
 seconds=60
 build="$root/build/release"
 windows=""
+windowsOnly=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --seconds) shift; seconds="$1" ;;
     --build) shift; build=$(cd "$1" && pwd) ;;
     --windows) shift; windows=$(cd "$1" && pwd) ;;
-    *) echo "usage: idle_figures.sh [--seconds N] [--build DIR] [--windows WDIR]" >&2; exit 2 ;;
+    --windows-only) windowsOnly=1 ;;
+    *) echo "usage: idle_figures.sh [--seconds N] [--build DIR] [--windows WDIR [--windows-only]]" >&2
+       exit 2 ;;
   esac
   shift
 done
+if [ -n "$windowsOnly" ] && [ -z "$windows" ]; then
+  echo "idle_figures.sh: --windows-only needs --windows WDIR" >&2
+  exit 2
+fi
 for program in src/app/quillaro bench/tray_floor bench/idle_wakeups_figure bench/press_latency_bench; do
+  [ -z "$windowsOnly" ] || break
   if [ ! -x "$build/$program" ]; then
     echo "idle_figures.sh: no $build/$program (cmake --build --preset release)" >&2
     exit 2
@@ -50,6 +62,7 @@ done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+if [ -z "$windowsOnly" ]; then
 # --- 1. The tray program beside the floor ---------------------------------------------
 cat >"$work/tray.sh" <<'EOF'
 #!/bin/sh
@@ -163,33 +176,54 @@ for scale in 1 16; do
   rm -f "$work/dense.jsonl"
 done
 
+fi
+
 # --- 5. Windows under Wine --------------------------------------------------------------
 [ -n "$windows" ] || exit 0
-echo "== 5. Under Wine, no controller, $seconds s each: Quillaro.exe and an empty tray program"
+echo "== 5. Under Wine, $seconds s each: Quillaro.exe and an empty tray program, without and with a controller"
 cat >"$work/wine.sh" <<'EOF'
 #!/bin/sh
-# Runs inside the private X server: each program alone in the build's Wine prefix.
+# Runs inside the private X server: each program alone in the build's desktop prefix.
 set -eu
 windows=$1 seconds=$2 work=$3
+run="$windows/wine-desktop-run.sh"
+prefix=$(sed -n 's/^export WINEPREFIX="\(.*\)"$/\1/p' "$run")
 switches() {
   cat /proc/"$1"/task/*/status 2>/dev/null |
     awk '/^(non)?voluntary_ctxt_switches:/ { s += $2 } END { print s + 0 }'
 }
-"$windows/wine-run.sh" --prepare
-for program in src/win32/app/Quillaro.exe bench/windows/win_empty_tray_figure.exe; do
-  mkdir -p "$work/wine-settings"
-  "$windows/wine-run.sh" "$windows/$program" --settings-dir "Z:$work/wine-settings" \
-    >/dev/null 2>&1 &
-  sleep 8
-  pid=$(pgrep -f "$windows/$program" | head -n 1)
-  server=$(pgrep -f wineserver | head -n 1)
-  p0=$(switches "$pid"); s0=$(switches "$server")
-  sleep "$seconds"
-  p1=$(switches "$pid"); s1=$(switches "$server")
-  awk -v name="$(basename "$program")" -v p="$((p1 - p0))" -v s="$((s1 - s0))" -v t="$seconds" \
-    'BEGIN { printf "  %-26s %7.2f wake-ups/s   wineserver %7.2f/s\n", name, p / t, s / t }'
-  kill "$pid" 2>/dev/null || true
-  "$windows/wine-run.sh" --stop
+# This prefix's server: other prefixes may have servers running at the same time.
+server_of_prefix() {
+  for candidate in $(pgrep wineserver); do
+    if tr '\0' '\n' <"/proc/$candidate/environ" 2>/dev/null | grep -qx "WINEPREFIX=$prefix"; then
+      echo "$candidate"
+      return
+    fi
+  done
+}
+export QUILLARO_VIRTUAL_PAD="$work/pad"
+"$run" --prepare
+for pad in none attached; do
+  for program in src/win32/app/Quillaro.exe bench/windows/win_empty_tray_figure.exe; do
+    rm -f "$QUILLARO_VIRTUAL_PAD"
+    if [ "$pad" = attached ]; then
+      printf 'attached=1\nname=Quillaro Test Pad\n' >"$QUILLARO_VIRTUAL_PAD"
+    fi
+    mkdir -p "$work/wine-settings"
+    "$run" "$windows/$program" --settings-dir "Z:$work/wine-settings" >/dev/null 2>&1 &
+    sleep 8  # started, the icon shown, the controller found and at rest
+    pid=$(pgrep -f "$windows/$program" | head -n 1)
+    server=$(server_of_prefix)
+    p0=$(switches "$pid"); s0=$(switches "$server")
+    sleep "$seconds"
+    p1=$(switches "$pid"); s1=$(switches "$server")
+    awk -v name="$(basename "$program"), controller $pad" -v p="$((p1 - p0))" \
+      -v s="$((s1 - s0))" -v t="$seconds" \
+      'BEGIN { printf "  %-48s %7.2f wake-ups/s   wineserver %7.2f/s\n", name, p / t, s / t }'
+    kill "$pid" 2>/dev/null || true
+    "$run" --stop
+    sleep 1
+  done
 done
 EOF
 chmod +x "$work/wine.sh"

@@ -43,17 +43,20 @@ class DirectInputWait final : public ControllerWait {
 
   void Wait(Until until, std::optional<TimePoint> deadline) override;
   void Wake() override;
-  bool NotifiesArrival() const override { return false; }
+  // While the program hears of devices arriving and hands that to Wake (SetArrivalsNotified).
+  bool NotifiesArrival() const override { return arrivals_.load(); }
   // While the open controller reports its input to Event().
   bool NotifiesInput() const override { return notifying_.load(); }
 
   // The event (a HANDLE); null if the system gave none, and then nothing is notified.
   void* Event() const { return event_; }
   void SetNotifying(bool notifying) { notifying_.store(notifying); }
+  void SetArrivalsNotified(bool notified) { arrivals_.store(notified); }
 
  private:
   void* event_;
   std::atomic<bool> notifying_{false};
+  std::atomic<bool> arrivals_{false};
 };
 
 class DirectInputController final : public ControllerSource {
@@ -91,6 +94,11 @@ class DirectInputController final : public ControllerSource {
   // Acquires the open controller again (the main window was activated); nothing when none
   // is open. The result is not looked at.
   void Reacquire();
+  // Whether the program learns of controllers arriving from the system (its window is
+  // registered for the HID devices' notifications, and each one ends the waiter's wait
+  // through Wake): the waiter then says it notifies arrivals, and no look for a controller
+  // needs a deadline. Before the engine starts.
+  void SetArrivalsNotified(bool notified) { wait_.SetArrivalsNotified(notified); }
   // The HRESULT of the latest failed DirectInput call; 0 while none failed.
   long LastError() const { return lastError_.load(); }
 

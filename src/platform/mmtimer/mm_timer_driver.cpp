@@ -188,9 +188,10 @@ void MultimediaTimerDriver::RestLoop() {
       if (restQuit_) return;
       restBegun_ = false;
     }
-    // What to wait for: an arrival, or a look every kArrivalPollMs; at rest and between
-    // ticks, the controller's input (it notifies: nothing else is needed). A look that
-    // begins meanwhile ends the wait for input.
+    // What to wait for: an arrival (DeviceChanged), and where the system tells of none, a
+    // look every kArrivalPollMs; at rest and between ticks, the controller's input (it
+    // notifies: nothing else is needed). A look that begins meanwhile ends the wait for
+    // input.
     bool looking = false;
     std::uint64_t look = 0;
     {
@@ -200,7 +201,7 @@ void MultimediaTimerDriver::RestLoop() {
       waitingForInput_ = !looking;
     }
     std::optional<ControllerWait::TimePoint> deadline;
-    if (looking) {
+    if (looking && !waiter.NotifiesArrival()) {
       deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kArrivalPollMs);
     }
     waiter.Wait(looking ? Until::kArrival : Until::kInput, deadline);

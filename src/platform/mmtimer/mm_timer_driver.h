@@ -12,14 +12,14 @@
 // the controller closed, the backend freed).
 //
 // Without a controller, and with the tray already saying so, no tick can do anything but
-// look for one: the periodic event then ends, and the driver's rest thread waits for
-// kArrivalPollMs (no timer event: a long one-shot keeps Wine's timer thread waking), or
-// less when the program reports a change of the system's devices (DeviceChanged, from the
-// main window's WM_DEVICECHANGE); the look is the first tick of the periodic event started
-// again, which gives way again if it finds nothing. A controller found brings the ticks
-// back; the tray follows one tick later, as always. These left-out ticks would have
-// changed nothing: a tick without a controller neither reads nor advances the engine's
-// time.
+// look for one: the periodic event then ends, and the driver's rest thread waits until the
+// program reports a change of the system's devices (DeviceChanged, from the main window's
+// WM_DEVICECHANGE). Only where the waiter says that no arrival is notified
+// (ControllerWait::NotifiesArrival) does it look anyway after kArrivalPollMs (no timer
+// event: a long one-shot keeps Wine's timer thread waking). The look is the first tick of
+// the periodic event started again, which gives way again if it finds nothing. A controller found
+// brings the ticks back; the tray follows one tick later, as always. These left-out ticks would
+// have changed nothing: a tick without a controller neither reads nor advances the engine's time.
 //
 // With a controller open and at rest (Engine::Next::kOnInput), where the controller
 // notifies its input to the engine's waiter, the periodic event ends too. The rest thread
@@ -77,7 +77,8 @@ class MultimediaTimerDriver final : private TimerTarget {
 
   // The running event's identifier; 0 when none runs. Start and Stop's thread.
   std::uint32_t TimerId();
-  // Whether the ticks wait for a controller to arrive (a look every kArrivalPollMs).
+  // Whether the ticks wait for a controller to arrive (DeviceChanged, or a look every
+  // kArrivalPollMs where arrivals are not notified).
   bool Looking();
   // Whether the ticks wait for the open controller's input.
   bool Resting();

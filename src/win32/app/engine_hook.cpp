@@ -38,7 +38,11 @@ void EngineHook::OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM) {
       if (wParam != 0 && controller_.reacquire && Running()) controller_.reacquire();
       break;
     case WM_DEVICECHANGE:
-      if (wParam == DBT_DEVNODES_CHANGED || wParam == DBT_DEVICEARRIVAL) {
+      // A controller came (any device: DBT_DEVNODES_CHANGED, which every top-level window
+      // gets; a HID device: DBT_DEVICEARRIVAL), or one went, which DirectInput does not
+      // tell its waiter: the open controller's next read finds out.
+      if (wParam == DBT_DEVNODES_CHANGED || wParam == DBT_DEVICEARRIVAL ||
+          wParam == DBT_DEVICEREMOVECOMPLETE) {
         if (driver_) driver_->DeviceChanged();
       }
       break;
@@ -56,7 +60,17 @@ void EngineHook::Start(HWND window) {
     DirectInputController* device = directInput.get();
     controller_.source = std::move(directInput);
     controller_.reacquire = [device] { device->Reacquire(); };
+    controller_.arrivalsNotified = [device](bool on) { device->SetArrivalsNotified(on); };
   }
+  // The HID interface class: every game controller DirectInput lists is one.
+  static constexpr GUID kHidInterface = {
+      0x4d1e55b2, 0xf16f, 0x11cf, {0x88, 0xcb, 0x00, 0x11, 0x11, 0x00, 0x00, 0x30}};
+  DEV_BROADCAST_DEVICEINTERFACE_W filter{};
+  filter.dbcc_size = sizeof filter;
+  filter.dbcc_devicetype = DBT_DEVTYP_DEVICEINTERFACE;
+  filter.dbcc_classguid = kHidInterface;
+  devices_ = ::RegisterDeviceNotificationW(window, &filter, DEVICE_NOTIFY_WINDOW_HANDLE);
+  if (controller_.arrivalsNotified) controller_.arrivalsNotified(devices_ != nullptr);
   engine_ = std::make_unique<Engine>(settings_, *controller_.source, *backends_.sink,
                                      *backends_.clock, &host_);
   engine_->SetScreenSize(screenWidth_, screenHeight_);
@@ -67,6 +81,10 @@ void EngineHook::Start(HWND window) {
 
 void EngineHook::Stop() {
   if (driver_) driver_->Stop();
+  if (devices_ != nullptr) {
+    ::UnregisterDeviceNotification(devices_);
+    devices_ = nullptr;
+  }
 }
 
 }  // namespace quillaro

@@ -4,7 +4,10 @@
 // before the window's own handling. WM_CREATE creates the controller on the window
 // and starts the engine on the multimedia timer; WM_DESTROY stops it, releasing every
 // output still held, before the window's own destruction steps; WM_ACTIVATE acquires an
-// open controller again; WM_DEVICECHANGE lets a waiting engine look for a controller now.
+// open controller again; WM_DEVICECHANGE lets a waiting engine look for a controller now,
+// or find out that the open one went. The window registers for the HID devices' arrival and
+// removal (game controllers are HID devices); where that is refused, the engine also looks
+// for a controller every two seconds.
 #pragma once
 
 #include <windows.h>
@@ -29,6 +32,9 @@ namespace quillaro {
 struct WindowController {
   std::unique_ptr<ControllerSource> source;
   std::function<void()> reacquire;
+  // Tells the controller whether the window hears of devices arriving (empty: it never
+  // assumes so, and the engine looks every two seconds). Before the engine starts.
+  std::function<void(bool)> arrivalsNotified;
 };
 
 // The backends the engine runs on. Empty members take the system's: DirectInput on the
@@ -67,6 +73,7 @@ class EngineHook {
   std::int32_t screenWidth_;
   std::int32_t screenHeight_;
   WindowController controller_;
+  HDEVNOTIFY devices_ = nullptr;  // the HID devices' notifications to the window
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<MultimediaTimerDriver> driver_;
 };

@@ -248,6 +248,7 @@ TEST_F(FakeTimerTest, ACallbackOfAnotherTimerOrBeforeTheIdentifierIsStoredOnlyRe
 
 TEST_F(FakeTimerTest, WithoutAControllerTheTicksGiveWayToALookEveryTwoSeconds) {
   using Until = ControllerWait::Until;
+  wait.notifiesArrival = false;  // nothing tells of an arrival
   controller.attached = false;
   ASSERT_TRUE(driver.Start());
   Take();
@@ -293,6 +294,32 @@ TEST_F(FakeTimerTest, WithoutAControllerTheTicksGiveWayToALookEveryTwoSeconds) {
 
   driver.Stop();
   EXPECT_EQ(Take(), (Calls{"timeKillEvent 45", "timeEndPeriod 1", "close", "free"}));
+}
+
+TEST_F(FakeTimerTest, WhereArrivalsAreNotifiedTheLookWaitsForADeviceChangeAlone) {
+  using Until = ControllerWait::Until;
+  controller.attached = false;
+  ASSERT_TRUE(driver.Start());
+  Take();
+  timer.Fire(42);
+  EXPECT_EQ(Take(), (Calls{"open: none", "timeKillEvent 42"}));
+  EXPECT_TRUE(driver.Looking());
+  const auto look = wait.WaitUntilWaitingFor(Until::kArrival);
+  ASSERT_TRUE(look);
+  EXPECT_FALSE(look->deadline);  // no look of its own: nothing wakes until a device changes
+  EXPECT_TRUE(Take().empty());
+
+  controller.attached = true;
+  driver.DeviceChanged();
+  EXPECT_EQ(Take(), (Calls{"timeSetEvent 20 1 periodic"}));
+  EXPECT_FALSE(driver.Looking());
+  timer.Fire(43);
+  EXPECT_EQ(Take(), (Calls{"open"}));
+  timer.Fire(43);
+  EXPECT_EQ(Take(), (Calls{"read"}));
+  EXPECT_EQ(host.trays, (std::vector<bool>{true}));
+  driver.Stop();
+  EXPECT_EQ(Take(), (Calls{"timeKillEvent 43", "timeEndPeriod 1", "close", "free"}));
 }
 
 TEST_F(FakeTimerTest, AStopWhileLookingEndsTheLook) {

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -185,7 +186,8 @@ class MainFrameTest : public ::testing::Test {
       source->openFails = controllerOpenFails;
       source->attached = controllerAttached;
       source->flapping = controllerFlapping;
-      return WindowController{std::move(source), [this] { log.Add("reacquire"); }};
+      return WindowController{std::move(source), [this] { log.Add("reacquire"); },
+                              [this](bool on) { arrivalsNotified = on; }};
     };
     backends.sink = std::make_unique<test::RecordingSink>();
     FrameOptions options;
@@ -240,6 +242,7 @@ class MainFrameTest : public ::testing::Test {
   bool controllerOpenFails = false;
   bool controllerAttached = false;
   bool controllerFlapping = false;
+  std::optional<bool> arrivalsNotified;  // what the window told the controller
 };
 
 TEST_F(MainFrameTest, StartsTheEngineBeforeTheIconAndTheIconFollowsTheController) {
@@ -261,6 +264,8 @@ TEST_F(MainFrameTest, StartsTheEngineBeforeTheIconAndTheIconFollowsTheController
   EXPECT_EQ(start[0], "controller init");
   EXPECT_EQ(start[1], "NIM_ADD image");
   EXPECT_EQ(start[2], "NIM_MODIFY image");
+  // The window hears of the HID devices coming and going, and said so before the start.
+  EXPECT_EQ(arrivalsNotified, true);
   ASSERT_GE(records.size(), 2u);
   const HICON connected = records[0].hIcon;
   EXPECT_NE(records[1].hIcon, connected);
