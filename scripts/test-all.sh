@@ -54,7 +54,8 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}"
 
 # A compiler cache where one is kept (not on a fresh machine, where it would only cost).
-if [ -z "${CMAKE_CXX_COMPILER_LAUNCHER:-}" ] && command -v ccache >/dev/null 2>&1; then
+if [ -z "${CMAKE_CXX_COMPILER_LAUNCHER:-}" ] && [ -z "${CCACHE_DISABLE:-}" ] &&
+  command -v ccache >/dev/null 2>&1; then
   cache_dir=$(ccache -k cache_dir 2>/dev/null || true)
   if [ -n "$cache_dir" ] && [ -d "$cache_dir" ]; then
     export CMAKE_CXX_COMPILER_LAUNCHER=ccache CMAKE_C_COMPILER_LAUNCHER=ccache
