@@ -59,6 +59,9 @@ install(FILES ${QUILLARO_GENERATED}/quillaro.1.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT program)
 install(FILES ${QUILLARO_GENERATED}/autostart/${QUILLARO_APP_ID}.desktop
         DESTINATION ${QUILLARO_DOC_DIR}/examples COMPONENT program)
+# The replay and trace formats of --simulate, which the man page points to.
+install(FILES ${PROJECT_SOURCE_DIR}/docs/simulation.md DESTINATION ${QUILLARO_DOC_DIR}
+        COMPONENT program)
 # The licence, in the machine-readable form Debian asks of every package, and the changelog;
 # quillaro-uinput carries them too.
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/debian/copyright ${QUILLARO_GENERATED}/changelog.gz
@@ -107,9 +110,12 @@ set(CPACK_DEBIAN_UINPUT_PACKAGE_ARCHITECTURE all)
 set(CPACK_DEBIAN_UINPUT_PACKAGE_DEPENDS udev)
 set(CPACK_DEBIAN_UINPUT_PACKAGE_ENHANCES quillaro)
 # CPack takes control scripts by their plain names, so they are staged under those.
-configure_file(${PROJECT_SOURCE_DIR}/packaging/debian/quillaro-uinput.postinst
-               ${QUILLARO_GENERATED}/uinput-control/postinst COPYONLY)
-set(CPACK_DEBIAN_UINPUT_PACKAGE_CONTROL_EXTRA ${QUILLARO_GENERATED}/uinput-control/postinst)
+foreach(script postinst postrm)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/debian/quillaro-uinput.${script}
+                 ${QUILLARO_GENERATED}/uinput-control/${script} COPYONLY)
+endforeach()
+set(CPACK_DEBIAN_UINPUT_PACKAGE_CONTROL_EXTRA ${QUILLARO_GENERATED}/uinput-control/postinst
+                                              ${QUILLARO_GENERATED}/uinput-control/postrm)
 set(CPACK_COMPONENT_UINPUT_DESCRIPTION
     "Let Quillaro create virtual input devices
 This udev rule gives the user logged in at the computer access to /dev/uinput,

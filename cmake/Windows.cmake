@@ -44,6 +44,8 @@ find_program(QUILLARO_WINESERVER NAMES wineserver
              PATH_SUFFIXES bin REQUIRED)
 set(QUILLARO_WINEPREFIX "${CMAKE_BINARY_DIR}/wineprefix")
 set(QUILLARO_WINE_RUN "${CMAKE_BINARY_DIR}/wine-run.sh")
+# The registry files of cmake/wine/ that a prefix gets.
+set(QUILLARO_WINE_SETTINGS "fonts shell-desktop settings-desktop")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/wine/wine-run.sh.in ${QUILLARO_WINE_RUN} @ONLY
                FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
                                 GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
@@ -55,14 +57,60 @@ set(CMAKE_CROSSCOMPILING_EMULATOR ${QUILLARO_WINE_RUN})
 set(QUILLARO_WINE_DESKTOP_RUN "${CMAKE_BINARY_DIR}/wine-desktop-run.sh")
 set(QUILLARO_WINEPREFIX_TESTS "${QUILLARO_WINEPREFIX}")
 set(QUILLARO_WINEPREFIX "${CMAKE_BINARY_DIR}/wineprefix-desktop")
+# The desktop prefix's Wine has a virtual controller (tests/support/virtual_pad): a host
+# library in the place of SDL's, which Wine's bus driver for game controllers loads, and
+# the file that a test writes to attach, move and detach the controller.
+set(QUILLARO_VIRTUAL_PAD_LIBRARY_DIR "${CMAKE_BINARY_DIR}/virtual-pad")
+set(QUILLARO_VIRTUAL_PAD_FILE "${QUILLARO_VIRTUAL_PAD_LIBRARY_DIR}/state")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/wine/wine-run.sh.in ${QUILLARO_WINE_DESKTOP_RUN} @ONLY
                FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
                                 GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+unset(QUILLARO_VIRTUAL_PAD_LIBRARY_DIR)
+unset(QUILLARO_VIRTUAL_PAD_FILE)
+
+# The packages' tests: a desktop prefix as Windows without the dialog font would be, with
+# no font names mapped (no fonts.reg); used one test at a time, like the desktop prefix.
+set(QUILLARO_WINE_PLAIN_RUN "${CMAKE_BINARY_DIR}/wine-plain-run.sh")
+set(QUILLARO_WINEPREFIX "${CMAKE_BINARY_DIR}/wineprefix-plain")
+set(QUILLARO_WINE_SETTINGS "shell-desktop")
+configure_file(${CMAKE_CURRENT_LIST_DIR}/wine/wine-run.sh.in ${QUILLARO_WINE_PLAIN_RUN} @ONLY
+               FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+                                GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(QUILLARO_WINEPREFIX "${QUILLARO_WINEPREFIX_TESTS}")
+set(QUILLARO_WINE_SETTINGS "fonts shell-desktop settings-desktop")
+
+# The virtual controller's library, built with the host's compiler against SDL's headers
+# (for the layout of its types only).
+find_program(QUILLARO_HOST_CXX NAMES c++ g++ REQUIRED)
+set(pad_library ${CMAKE_BINARY_DIR}/virtual-pad/libSDL2-2.0.so.0)
+set(pad_source ${PROJECT_SOURCE_DIR}/tests/support/virtual_pad/virtual_pad_sdl.cpp)
+add_custom_command(
+  OUTPUT ${pad_library}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/virtual-pad
+  COMMAND ${QUILLARO_HOST_CXX} -std=c++20 -O2 -Wall -Wextra -Werror -shared -fPIC
+          -Wl,-soname,libSDL2-2.0.so.0 -o ${pad_library} ${pad_source} -lpthread
+  DEPENDS ${pad_source}
+  COMMENT "Building the virtual controller for Wine"
+  VERBATIM)
+# Its check, a host program run by ctest as it is (not under Wine).
+set(pad_check ${CMAKE_BINARY_DIR}/virtual-pad/virtual_pad_sdl_check)
+set(pad_check_source ${PROJECT_SOURCE_DIR}/tests/support/virtual_pad/virtual_pad_sdl_check.cpp)
+add_custom_command(
+  OUTPUT ${pad_check}
+  COMMAND ${QUILLARO_HOST_CXX} -std=c++20 -O2 -Wall -Wextra -Werror -o ${pad_check}
+          ${pad_check_source} ${pad_library} -Wl,-rpath,${CMAKE_BINARY_DIR}/virtual-pad
+          -lpthread
+  DEPENDS ${pad_check_source} ${pad_library}
+  COMMENT "Building the virtual controller's check"
+  VERBATIM)
+add_custom_target(quillaro_virtual_pad ALL DEPENDS ${pad_library} ${pad_check})
+add_test(NAME virtual_pad_library
+         COMMAND ${pad_check} ${CMAKE_BINARY_DIR}/virtual-pad/check)
 
 # Read by ctest before any test directory: makes the prefixes (under a lock, no timeout).
 file(WRITE ${CMAKE_BINARY_DIR}/wine-prefix.cmake
-     "foreach(run \"${QUILLARO_WINE_RUN}\" \"${QUILLARO_WINE_DESKTOP_RUN}\")\n"
+     "foreach(run \"${QUILLARO_WINE_RUN}\" \"${QUILLARO_WINE_DESKTOP_RUN}\"\n"
+     "        \"${QUILLARO_WINE_PLAIN_RUN}\")\n"
      "  execute_process(COMMAND \"\${run}\" --prepare RESULT_VARIABLE status)\n"
      "  if(NOT status EQUAL 0)\n"
      "    message(FATAL_ERROR \"a Wine prefix could not be made (see ${CMAKE_BINARY_DIR}/wineprefix*.log)\")\n"

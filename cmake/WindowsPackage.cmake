@@ -1,7 +1,8 @@
 # SPDX-FileCopyrightText: 2026 The Quillaro developers
 # SPDX-License-Identifier: MIT
 # The Windows packages of Quillaro.exe, made by the target windows_packages (part of the
-# build): a portable zip (the program, README, LICENSE and an empty Quillaro.ini, so that
+# build): a portable zip (the program, the Windows users' README.txt in Japanese and
+# English, LICENSE and an empty Quillaro.ini, so that
 # the settings stay in the unpacked folder) and an installer made with NSIS (Debian's
 # nsis, packaging/windows/quillaro.nsi). The program in both is stripped.
 find_program(QUILLARO_MAKENSIS makensis REQUIRED)  # Debian: nsis
@@ -21,7 +22,7 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage} ${QUILLARO_ZIP} ${QUILLARO_INSTALLER}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${stage}
   COMMAND ${CMAKE_STRIP} -o ${stage}/Quillaro.exe $<TARGET_FILE:Quillaro>
-  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/README.md ${stage}/README.txt
+  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/packaging/windows/README.txt ${stage}/README.txt
   COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/LICENSE ${stage}/LICENSE.txt
   COMMAND ${CMAKE_COMMAND} -E touch ${stage}/Quillaro.ini
   COMMAND ${CMAKE_COMMAND} -E chdir ${QUILLARO_PACKAGE_DIR}
@@ -30,7 +31,7 @@ add_custom_command(
           -DVERSION_QUAD=${QUILLARO_VERSION_QUAD} -DSTAGE=${stage}
           -DICON=${QUILLARO_ICON_CONNECTED} -DOUTFILE=${QUILLARO_INSTALLER}
           ${PROJECT_SOURCE_DIR}/packaging/windows/quillaro.nsi
-  DEPENDS Quillaro ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
+  DEPENDS Quillaro ${PROJECT_SOURCE_DIR}/packaging/windows/README.txt ${PROJECT_SOURCE_DIR}/LICENSE
           ${PROJECT_SOURCE_DIR}/packaging/windows/quillaro.nsi ${QUILLARO_ICON_CONNECTED}
   COMMENT "Windows packages: ${QUILLARO_PACKAGE_NAME}.zip and its installer"
   VERBATIM)

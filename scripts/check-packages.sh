@@ -85,3 +85,13 @@ find "$tree" -name '*.rules' | grep -q . && fail "quillaro ships a udev rule"
   [ -f "$root/uinput/usr/lib/udev/rules.d/70-quillaro-uinput.rules" ] ||
   fail "quillaro-uinput ships no udev rule"
 echo "udev rule: in quillaro-uinput only"
+
+# Installing the rule applies it at once, and removing the package takes the access back.
+control="$root/uinput-control"
+dpkg-deb -e "$uinput" "$control"
+for script in postinst postrm; do
+  [ -x "$control/$script" ] || fail "quillaro-uinput has no $script"
+  grep -q "udevadm trigger .*--sysname-match=uinput" "$control/$script" ||
+    fail "the $script of quillaro-uinput does not apply the rules to /dev/uinput"
+done
+echo "maintainer scripts: postinst and postrm apply the rules to /dev/uinput"

@@ -1,9 +1,19 @@
 #!/bin/sh
 # SPDX-FileCopyrightText: 2026 The Quillaro developers
 # SPDX-License-Identifier: MIT
-# Installs every Debian 12 package needed to build, test and run Quillaro.
+# Installs every Debian 12 package needed to build, test and run Quillaro; with --run,
+# only what building and running the program needs (scripts/run.sh).
 # Idempotent: packages already present are left alone. Works as root or via sudo.
 set -eu
+
+# The program's build and what it needs at run time (its Qt platform, the fonts of the
+# Japanese settings window); every one of them is in the full list below too.
+RUN_PACKAGES="
+build-essential cmake ninja-build pkg-config
+qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6
+libsdl2-dev libx11-dev libxtst-dev libxi-dev nlohmann-json3-dev
+fonts-ipafont-gothic
+"
 
 PACKAGES="
 build-essential cmake ninja-build pkg-config git
@@ -17,6 +27,12 @@ python3
 g++-mingw-w64-x86-64-posix wine wine64 locales librsvg2-bin icoutils nsis
 lintian desktop-file-utils appstream mandoc
 "
+
+case "${1:-}" in
+  "") full=1 ;;
+  --run) full=0; PACKAGES=$RUN_PACKAGES ;;
+  *) echo "usage: install-deps.sh [--run]" >&2; exit 2 ;;
+esac
 
 if [ "$(id -u)" -eq 0 ]; then
   SUDO=""
@@ -42,7 +58,7 @@ fi
 
 # The Windows tests also run with Windows in Japanese (code page 932), which Wine takes
 # from the locale ja_JP.UTF-8.
-if ! locale -a 2>/dev/null | grep -qix 'ja_JP\.utf-\?8'; then
+if [ "$full" -eq 1 ] && ! locale -a 2>/dev/null | grep -qix 'ja_JP\.utf-\?8'; then
   echo "install-deps: generating the locale ja_JP.UTF-8"
   $SUDO localedef -i ja_JP -c -f UTF-8 -A /usr/share/locale/locale.alias ja_JP.UTF-8
 fi

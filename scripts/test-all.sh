@@ -174,7 +174,7 @@ for stage in $stages; do
       # test checks them under Wine).
       build_preset windows
       # Wine's servers of the Windows tests are not left running, whatever the result.
-      trap 'build/windows/wine-run.sh --stop; build/windows/wine-desktop-run.sh --stop' EXIT
+      trap 'for run in wine-run wine-desktop-run wine-plain-run; do build/windows/$run.sh --stop; done' EXIT
       test_preset windows
       ;;
     *)

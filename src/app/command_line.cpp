@@ -110,7 +110,13 @@ CommandLine ParseCommandLine(const std::vector<std::string>& argv) {
   const QCommandLineOption& cursor = options.cursor;
   parser.addOptions(options.All());
 
-  if (!parser.parse(arguments)) return Fail(Local(parser.errorText()));
+  if (!parser.parse(arguments)) {
+    // In the style of the program's own messages: lower case, no full stop.
+    std::string error = Local(parser.errorText());
+    if (!error.empty() && error.back() == '.') error.pop_back();
+    if (!error.empty() && error.front() >= 'A' && error.front() <= 'Z') error.front() += 'a' - 'A';
+    return Fail(error);
+  }
   if (!parser.positionalArguments().isEmpty()) {
     return Fail("unexpected argument '" + Local(parser.positionalArguments().first()) + "'");
   }
@@ -169,6 +175,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& argv) {
                   "' (expected auto, x11, trace or uinput)");
     }
     result.output = *kind;
+    result.outputGiven = true;
   }
   result.mode = parser.isSet(headless) ? RunMode::kHeadless : RunMode::kDesktop;
   return result;
@@ -184,7 +191,9 @@ std::string HelpText() {
          "\n"
          "Exit status: 0 on success; 1 after a fatal controller error, when --quit finds\n"
          "no running copy, or when a running copy does not answer; 2 on a bad command\n"
-         "line, an unusable settings folder or an output that cannot start.\n";
+         "line, an unusable settings folder, no usable X display, an output that cannot\n"
+         "start, or a settings folder or output that the running copy does not use\n"
+         "(--simulate: 2 for a fault of the replay too).\n";
 }
 
 std::vector<std::string> CommandLineOptionNames() {

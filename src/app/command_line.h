@@ -29,6 +29,7 @@ struct CommandLine {
   RunMode mode = RunMode::kDesktop;
   std::optional<std::string> settingsDir;  // --settings-dir, its bytes as given
   OutputKind output = OutputKind::kAuto;
+  bool outputGiven = false;  // --output was on the command line
   SimulateOptions simulate;  // replay, screen and cursor of --simulate; settingsDir unset
   std::string error;         // kError only: one line saying what is wrong
 };

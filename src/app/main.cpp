@@ -2,7 +2,9 @@
 // SPDX-License-Identifier: MIT
 // quillaro: the tray program, and the command-line modes that need no display.
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 #include <QStringList>
 #include <filesystem>
@@ -14,6 +16,8 @@
 #include "app/app_icons.h"
 #include "app/cli/simulate.h"
 #include "app/command_line.h"
+#include "app/desktop_display.h"
+#include "app/display_loss.h"
 #include "app/headless/headless.h"
 #include "app/main_frame.h"
 #include "app/outputs/output_factory.h"
@@ -30,16 +34,35 @@
 namespace quillaro {
 namespace {
 
+// What a copy runs with, as far as a later start can ask for it: its settings folder
+// (resolved as far as it exists) and its output.
+QByteArray Identity(const std::filesystem::path& settingsDir, OutputKind output) {
+  std::error_code ec;
+  std::filesystem::path dir = std::filesystem::weakly_canonical(settingsDir, ec);
+  if (ec) dir = std::filesystem::absolute(settingsDir, ec).lexically_normal();
+  QCryptographicHash hash(QCryptographicHash::Sha256);
+  const std::string& bytes = dir.native();
+  hash.addData(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+  hash.addData(QByteArray(1, '\0') + QByteArray::number(static_cast<int>(output)));
+  return hash.result().toHex().left(32);
+}
+
 // Hands the settings request to a running copy. The exit status when this start is to end
-// here (handed over, or a running copy that cannot be trusted or does not answer);
-// nullopt when no copy runs.
-std::optional<int> HandOver(SingleInstance& instance) {
+// here (handed over, refused, or a running copy that cannot be trusted or does not
+// answer); nullopt when no copy runs. With an `identity` the running copy takes the
+// request only when it runs with that settings folder and output.
+std::optional<int> HandOver(SingleInstance& instance, const QByteArray& identity) {
   QString detail;
-  switch (instance.Send(SingleInstance::Request::kShowSettings, detail)) {
+  switch (instance.Send(SingleInstance::Request::kShowSettings, detail, identity)) {
     case SingleInstance::Reply::kDone:
       return kExitOk;
     case SingleInstance::Reply::kNone:
       return std::nullopt;
+    case SingleInstance::Reply::kOtherIdentity:
+      StandardError() << "quillaro: a copy is already running (" << detail.toStdString()
+                      << ") with another settings folder or output, and it keeps them; end it "
+                         "first ('quillaro --quit') to start with --settings-dir or --output\n";
+      return kExitBadUsage;
     case SingleInstance::Reply::kNoAnswer:
       StandardError() << "quillaro: a running copy (" << detail.toStdString()
                       << ") does not answer; not starting a second one. End it, or wait until it "
@@ -73,24 +96,30 @@ int RunQuit() {
       StandardError() << "quillaro: the instance name is held by another user's "
                       << detail.toStdString() << "; it is not asked\n";
       return kExitFailure;
+    case SingleInstance::Reply::kOtherIdentity:  // not given for --quit
+      return kExitFailure;
   }
   return kExitFailure;
 }
 
-int RunDesktop(int& argc, char** argv, const std::filesystem::path& settingsDir,
-               OutputKind output) {
-  // Without any display Qt would abort; say what is missing instead.
-  if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
-      qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-    StandardError() << "quillaro: no desktop session found (neither DISPLAY nor WAYLAND_DISPLAY is "
-                       "set); start it from the desktop, or use --headless\n";
+// `conditional`: the settings folder or the output was given, and a running copy takes
+// the request only when it runs with them.
+int RunDesktop(int& argc, char** argv, const std::filesystem::path& settingsDir, OutputKind output,
+               bool conditional) {
+  // Without a display that Qt can use it would abort; say what is missing instead.
+  if (const std::string error = PrepareDesktopDisplay(); !error.empty()) {
+    StandardError() << "quillaro: " << error << '\n';
     return kExitBadUsage;
   }
 
-  // A second start hands over before it connects to the display: it shows nothing, prints
-  // nothing and ends at once. A copy that does not answer is never joined by a second.
+  // A second start hands over before Qt starts on the display: it shows nothing, prints
+  // nothing, creates nothing and ends at once. A copy that does not answer is never joined
+  // by a second.
+  const QByteArray identity = Identity(settingsDir, output);
+  const QByteArray asked = conditional ? identity : QByteArray();
   SingleInstance instance(CurrentInstanceAddress());
-  if (const std::optional<int> status = HandOver(instance)) return *status;
+  if (const std::optional<int> status = HandOver(instance, asked)) return *status;
+  instance.SetIdentity(identity);
 
   // From here on every stop signal takes the one shutdown path, whatever the program is
   // doing when it arrives: it waits in the pipe until the event loop reads it.
@@ -104,12 +133,21 @@ int RunDesktop(int& argc, char** argv, const std::filesystem::path& settingsDir,
   QApplication::setApplicationVersion(QString::fromLatin1(kVersion));
   QApplication::setDesktopFileName(QString::fromLatin1(kAppId));
   QApplication::setQuitOnLastWindowClosed(false);
+  // The X server's end as Qt notices it on this thread ends the program here.
+  QPointer<CMainFrame> running;
+  DisplayLoss displayLoss([&running] {
+    if (running != nullptr) running->ExitWithoutDisplay();
+  });
 
   if (QString error; !instance.Listen(error)) {
     // A copy that started at the same moment took the name first: it gets the request.
-    if (error.isEmpty()) return HandOver(instance).value_or(kExitFailure);
+    if (error.isEmpty()) return HandOver(instance, asked).value_or(kExitFailure);
     StandardError() << "quillaro: " << error.toStdString()
                     << "; a second start will not find this copy\n";
+  }
+  if (std::string error; !PrepareSettingsDir(settingsDir, error)) {
+    StandardError() << "quillaro: " << error << '\n';
+    return kExitBadUsage;
   }
 
   SignalBridge bridge(stopSignals);
@@ -122,6 +160,8 @@ int RunDesktop(int& argc, char** argv, const std::filesystem::path& settingsDir,
   request.kind = output;
   if (output == OutputKind::kTrace) request.traceOut = &StandardOutput();
   request.clock = clock.get();
+  // The X server's end as the output notices it on the engine's thread: through the pipe.
+  request.onDisplayLost = [&stopSignals] { stopSignals.DisplayLost(); };
   // Sinks that cannot ask a display server (uinput) take the primary screen's size here.
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     request.screenWidth = screen->size().width();
@@ -146,15 +186,24 @@ int RunDesktop(int& argc, char** argv, const std::filesystem::path& settingsDir,
   parts.screenWidth = bundle->screenWidth;
   parts.screenHeight = bundle->screenHeight;
   CMainFrame frame(settingsDir, std::move(parts));
+  running = &frame;
 
+  // An ending program takes no request: their senders look again and find it gone.
+  instance.TakeRequestsWhile([&frame] { return !frame.Exiting(); });
   QObject::connect(&instance, &SingleInstance::showSettingsRequested, &frame,
                    &CMainFrame::OnShowSettingDialog);
   QObject::connect(&instance, &SingleInstance::quitRequested, &frame,
                    [&frame] { frame.Exit(frame.FatalReported() ? kExitFailure : kExitOk); });
   // Also while the fatal error's box is shown: the program then ends with the error's
   // status.
-  QObject::connect(&bridge, &SignalBridge::received, &frame,
-                   [&frame] { frame.Exit(frame.FatalReported() ? kExitFailure : kExitOk); });
+  QObject::connect(&bridge, &SignalBridge::received, &frame, [&frame, &displayLoss](int cause) {
+    if (cause == StopSignals::kDisplayLost) {
+      displayLoss.Announce();
+      frame.Exit(kExitFailure);
+      return;
+    }
+    frame.Exit(frame.FatalReported() ? kExitFailure : kExitOk);
+  });
   QObject::connect(
       &frame, &CMainFrame::finished, &app, [](int status) { QCoreApplication::exit(status); },
       Qt::QueuedConnection);
@@ -186,21 +235,23 @@ int Run(int argc, char** argv) {
   const std::filesystem::path settingsDir = commandLine.settingsDir
                                                 ? std::filesystem::path(*commandLine.settingsDir)
                                                 : DefaultSettingsDir();
-  if (std::string error; !PrepareSettingsDir(settingsDir, error)) {
-    StandardError() << "quillaro: " << error << '\n';
-    return kExitBadUsage;
-  }
-
+  // The simulation reads the folder as it finds it and refuses a missing one; the tray
+  // program prepares it once it knows that no copy runs already.
   if (commandLine.mode == RunMode::kSimulate) {
     SimulateOptions options = commandLine.simulate;
     options.settingsDir = settingsDir.string();
     return RunSimulate(options, StandardOutput(), StandardError());
   }
   if (commandLine.mode == RunMode::kHeadless) {
+    if (std::string error; !PrepareSettingsDir(settingsDir, error)) {
+      StandardError() << "quillaro: " << error << '\n';
+      return kExitBadUsage;
+    }
     return RunHeadless({.settingsDir = settingsDir.string(), .output = commandLine.output},
                        StandardOutput(), StandardError());
   }
-  return RunDesktop(argc, argv, settingsDir, commandLine.output);
+  return RunDesktop(argc, argv, settingsDir, commandLine.output,
+                    commandLine.settingsDir.has_value() || commandLine.outputGiven);
 }
 
 }  // namespace

@@ -121,6 +121,15 @@ void CMainFrame::Exit(int status) {
   ModalRuns::EndAll(this, [this, status] { Finish(status); });
 }
 
+void CMainFrame::ExitWithoutDisplay() {
+  if (finished_) return;
+  exiting_ = true;
+  finished_ = true;
+  runner_->Stop();
+  if (g_pSettingSheet != nullptr) g_pSettingSheet->StoreActivePage();
+  storage_.SerializeAppVersion(true);
+}
+
 void CMainFrame::Finish(int status) {
   if (finished_) return;
   finished_ = true;

@@ -101,6 +101,13 @@ class CMainFrame final : public QObject, public EngineHost {
   // windows open, the sheet is closed and finished() emitted once they have all returned,
   // from the event loop outside them.
   void Exit(int status = 0);
+  // The shutdown path once the display has gone, also in the middle of Exit: only the
+  // steps that need no window system, at once (the engine stopped with every held output
+  // released where the output still reaches, the sheet's page and the version marker
+  // written). The windows and the icon went with the display; finished() is not emitted,
+  // as the caller ends the process. Later calls, and calls after Exit has finished, do
+  // nothing.
+  void ExitWithoutDisplay();
   bool Exiting() const { return exiting_; }
   // Whether a fatal engine error has been reported: its status (1) is then the program's,
   // also when a stop signal ends it while the error box is shown.

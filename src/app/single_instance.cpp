@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace quillaro {
 
@@ -29,6 +30,9 @@ namespace {
 constexpr QByteArrayView kShowSettings = "show-settings\n";
 constexpr QByteArrayView kQuit = "quit\n";
 constexpr QByteArrayView kOk = "ok\n";
+constexpr QByteArrayView kGo = "go\n";
+constexpr QByteArrayView kShowSettingsIf = "show-settings ";  // followed by an identity
+constexpr QByteArrayView kOther = "other\n";
 constexpr int kMaxLine = 64;
 constexpr int kRetryMs = 50;
 
@@ -67,28 +71,81 @@ bool WaitFor(int fd, short events, int ms) {
   return result > 0;
 }
 
+// Writes all of `bytes`, or fails; a peer that has gone is an error, not SIGPIPE.
+bool SendAll(int fd, QByteArrayView bytes) {
+  ssize_t sent;
+  do {
+    sent = send(fd, bytes.data(), static_cast<std::size_t>(bytes.size()), MSG_NOSIGNAL);
+  } while (sent < 0 && errno == EINTR);
+  return sent == bytes.size();
+}
+
+// Creates a missing absolute `path` as the session does: every missing folder with mode
+// 0700. Anything that exists is left as it is, for the checks to judge.
+void CreateMissingFolder(const char* path) {
+  struct stat info {};
+  if (path == nullptr || path[0] != '/' || lstat(path, &info) == 0 || errno != ENOENT) return;
+  std::string partial;
+  for (const char* at = path; *at != '\0';) {
+    const char* end = std::strchr(at + 1, '/');
+    if (end == nullptr) end = at + std::strlen(at);
+    partial.append(at, end);
+    at = end;
+    if (partial.size() > 1 && partial.back() != '/' && mkdir(partial.c_str(), 0700) != 0 &&
+        errno != EEXIST) {
+      return;
+    }
+  }
+}
+
+// A folder of `uid` that nobody else may use, and that this process can write in: a
+// read-only mount or mode 0500 is not such a folder (root writes through 0500).
 bool PrivateFolderOf(unsigned uid, const char* path) {
   if (path == nullptr || path[0] != '/') return false;
   struct stat info {};
   if (lstat(path, &info) != 0 || !S_ISDIR(info.st_mode)) return false;
-  return info.st_uid == uid && (info.st_mode & 077) == 0;
+  return info.st_uid == uid && (info.st_mode & 077) == 0 && access(path, W_OK | X_OK) == 0;
+}
+
+bool AllDigits(QStringView text) {
+  return !text.isEmpty() &&
+         std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 }  // namespace
 
-QString InstanceName(unsigned uid, const QString& display) {
-  QString shown = display.isEmpty() ? QStringLiteral("nodisplay") : display;
-  // A trailing screen number, ":<display>.<screen>", goes.
-  const auto digits = [](QStringView text) {
-    return !text.isEmpty() &&
-           std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
-  };
-  const qsizetype dot = shown.lastIndexOf(u'.');
-  const qsizetype colon = dot > 0 ? shown.lastIndexOf(u':', dot - 1) : -1;
-  if (colon >= 0 && digits(QStringView(shown).mid(colon + 1, dot - colon - 1)) &&
-      digits(QStringView(shown).mid(dot + 1))) {
-    shown.truncate(dot);
+QString NormalDisplayName(const QString& display) {
+  // [protocol/][host]:number[.screen]
+  const qsizetype colon = display.lastIndexOf(u':');
+  if (colon < 0) return display;
+  QStringView number = QStringView(display).mid(colon + 1);
+  if (const qsizetype dot = number.indexOf(u'.'); dot >= 0) {
+    if (!AllDigits(number.mid(dot + 1))) return display;
+    number = number.left(dot);
   }
+  if (!AllDigits(number)) return display;
+  while (number.size() > 1 && number.front() == u'0') number = number.mid(1);
+  QStringView host = QStringView(display).left(colon);
+  // A socket path names its display as it is.
+  const auto named = [number](QStringView where) {
+    QString text = where.toString();
+    text.append(u':').append(number);
+    return text;
+  };
+  if (host.startsWith(u'/')) return named(host);
+  QStringView protocol;
+  if (const qsizetype slash = host.lastIndexOf(u'/'); slash >= 0) {
+    protocol = host.left(slash);
+    host = host.mid(slash + 1);
+  }
+  // What the X library connects to through the local socket.
+  const bool local = host.isEmpty() || host == u"unix" || protocol == u"unix";
+  return named(local ? QString() : host.toString().toLower());
+}
+
+QString InstanceName(unsigned uid, const QString& display) {
+  const QString shown =
+      display.isEmpty() ? QStringLiteral("nodisplay") : NormalDisplayName(display);
   QString name = QStringLiteral("QuillaroClass-%1-%2").arg(uid).arg(shown);
   for (QChar& c : name) {
     const bool keep = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') ||
@@ -102,6 +159,7 @@ InstanceAddress ChooseInstanceAddress(unsigned uid, const QString& name, const c
   InstanceAddress address;
   address.name = name;
   address.socketPath = name;
+  CreateMissingFolder(runtimeDir);
   if (!PrivateFolderOf(uid, runtimeDir)) return address;
   const QString folder = QFile::decodeName(runtimeDir);
   const QString socketPath = folder + QLatin1Char('/') + name + QStringLiteral(".sock");
@@ -134,6 +192,8 @@ SingleInstance::~SingleInstance() {
     if (!address_.abstract) unlink(QFile::encodeName(address_.socketPath).constData());
   }
   if (lockFd_ >= 0) close(lockFd_);
+  // Last: the quit's sender returns once the address is free for the next start.
+  if (quitFd_ >= 0) close(quitFd_);
 }
 
 bool SingleInstance::LockHeldElsewhere() const {
@@ -145,61 +205,105 @@ bool SingleInstance::LockHeldElsewhere() const {
   return held;
 }
 
-SingleInstance::Reply SingleInstance::Send(Request request, QString& detail) {
+namespace {
+
+enum class Exchange {
+  kAnswered,  // the copy said "ok"
+  kOther,     // the copy runs with another identity and did nothing
+  kClosed,    // it closed the connection without answering: it is ending
+  kNoAnswer,  // no answer in time, or not the answer of a copy
+};
+
+// Sends `line` and reads the answer, for at most `remaining()` milliseconds.
+template <typename Remaining>
+Exchange Ask(int fd, QByteArrayView line, const Remaining& remaining) {
+  if (!SendAll(fd, line)) return Exchange::kClosed;
+  QByteArray answer;
+  char buffer[kMaxLine];
+  while (!answer.contains('\n') && answer.size() < kMaxLine) {
+    if (remaining() == 0 || !WaitFor(fd, POLLIN, remaining())) return Exchange::kNoAnswer;
+    const ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (got <= 0) return Exchange::kClosed;
+    answer.append(buffer, got);
+  }
+  if (answer == kOther) return Exchange::kOther;
+  return answer == kOk ? Exchange::kAnswered : Exchange::kNoAnswer;
+}
+
+}  // namespace
+
+SingleInstance::Reply SingleInstance::Send(Request request, QString& detail,
+                                           const QByteArray& identity) {
   QElapsedTimer elapsed;
   elapsed.start();
-  const auto remaining = [&elapsed] {
-    return std::max<int>(0, kAnswerTimeoutMs - static_cast<int>(elapsed.elapsed()));
+  const int timeout = answerTimeoutMs_;
+  const auto remaining = [&elapsed, timeout] {
+    return std::max<int>(0, timeout - static_cast<int>(elapsed.elapsed()));
   };
   sockaddr_un where{};
   socklen_t size = 0;
   if (!SocketAddressOf(address_, where, size)) return Reply::kNone;
 
-  int fd = -1;
   for (;;) {
     // A free lock means no copy runs, whatever socket file a dead one left.
     if (!address_.abstract && !LockHeldElsewhere()) return Reply::kNone;
-    fd = NewSocket();
+    const int fd = NewSocket();
     if (fd < 0) return Reply::kNoAnswer;
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&where), size) == 0) break;
-    const int error = errno;
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&where), size) != 0) {
+      const int error = errno;
+      close(fd);
+      // Nobody listens; else the copy's queue is full (it does not accept) or it failed.
+      const bool nobodyListens = error == ENOENT || error == ECONNREFUSED;
+      if (address_.abstract && nobodyListens) return Reply::kNone;
+      // The lock's holder is starting and not listening yet, or it is stopped.
+      if (remaining() == 0) return Reply::kNoAnswer;
+      QThread::msleep(kRetryMs);
+      continue;
+    }
+
+    ucred peer{};
+    if (!PeerOf(fd, peer)) {
+      close(fd);
+      return Reply::kNoAnswer;
+    }
+    detail = QStringLiteral("process %1").arg(peer.pid);
+    if (peer.uid != getuid()) {
+      close(fd);
+      detail = QStringLiteral("process %1 of user %2").arg(peer.pid).arg(peer.uid);
+      return Reply::kForeign;
+    }
+    QByteArray line = request == Request::kQuit ? kQuit.toByteArray() : kShowSettings.toByteArray();
+    if (request == Request::kShowSettings && !identity.isEmpty()) {
+      line = kShowSettingsIf.toByteArray() + identity + '\n';
+    }
+    Exchange exchange = Ask(fd, line, remaining);
+    if (exchange == Exchange::kOther) {
+      close(fd);
+      return Reply::kOtherIdentity;
+    }
+    // Without the confirmation the copy never acts: a request given up here is withdrawn.
+    if (exchange == Exchange::kAnswered && !SendAll(fd, kGo)) exchange = Exchange::kClosed;
+    if (exchange == Exchange::kAnswered) {
+      if (request == Request::kQuit) {
+        // The copy closes this connection once its address is free.
+        QElapsedTimer ending;
+        ending.start();
+        char buffer[kMaxLine];
+        for (int left = timeout; left > 0 && WaitFor(fd, POLLIN, left);
+             left = timeout - static_cast<int>(ending.elapsed())) {
+          const ssize_t got = read(fd, buffer, sizeof buffer);
+          if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN)) break;
+        }
+      }
+      close(fd);
+      return Reply::kDone;
+    }
     close(fd);
-    fd = -1;
-    // Nobody listens; else the copy's queue is full (it does not accept) or it failed.
-    const bool nobodyListens = error == ENOENT || error == ECONNREFUSED;
-    if (address_.abstract && nobodyListens) return Reply::kNone;
-    // The lock's holder is starting and not listening yet, or it is stopped.
-    if (remaining() == 0) return Reply::kNoAnswer;
+    if (exchange == Exchange::kNoAnswer || remaining() == 0) return Reply::kNoAnswer;
+    // An ending copy: look again until it has gone.
     QThread::msleep(kRetryMs);
   }
-
-  ucred peer{};
-  if (!PeerOf(fd, peer)) {
-    close(fd);
-    return Reply::kNoAnswer;
-  }
-  detail = QStringLiteral("process %1").arg(peer.pid);
-  if (peer.uid != getuid()) {
-    close(fd);
-    detail = QStringLiteral("process %1 of user %2").arg(peer.pid).arg(peer.uid);
-    return Reply::kForeign;
-  }
-  const QByteArrayView line = request == Request::kQuit ? kQuit : kShowSettings;
-  bool answered = false;
-  if (write(fd, line.data(), static_cast<std::size_t>(line.size())) == line.size()) {
-    QByteArray answer;
-    char buffer[kMaxLine];
-    while (!answer.contains('\n') && answer.size() < kMaxLine && remaining() > 0 &&
-           WaitFor(fd, POLLIN, remaining())) {
-      const ssize_t got = read(fd, buffer, sizeof buffer);
-      if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-      if (got <= 0) break;
-      answer.append(buffer, got);
-    }
-    answered = answer == kOk;
-  }
-  close(fd);
-  return answered ? Reply::kDone : Reply::kNoAnswer;
 }
 
 bool SingleInstance::Listen(QString& error) {
@@ -266,31 +370,68 @@ void SingleInstance::OnNewConnection() {
       close(fd);
       continue;
     }
-    // A request is one short line; anything else is dropped with the connection.
+    // A request is one short line, answered "ok" and carried out on "go"; anything else,
+    // or a sender that has gone, ends the connection and the request with it.
     auto* readable = new QSocketNotifier(fd, QSocketNotifier::Read, this);
-    auto received = std::make_shared<QByteArray>();
-    connect(readable, &QSocketNotifier::activated, this, [this, fd, readable, received] {
+    struct Pending {
+      QByteArray received;
+      bool answered = false;
+      bool quit = false;
+    };
+    auto pending = std::make_shared<Pending>();
+    connect(readable, &QSocketNotifier::activated, this, [this, fd, readable, pending] {
+      const auto drop = [fd, readable] {
+        readable->setEnabled(false);
+        readable->deleteLater();
+        close(fd);
+      };
       char buffer[kMaxLine + 1];
       const ssize_t got = read(fd, buffer, sizeof buffer);
       if (got < 0 && (errno == EINTR || errno == EAGAIN)) return;
-      if (got > 0) received->append(buffer, got);
-      const qsizetype end = received->indexOf('\n');
-      if (got > 0 && end < 0 && received->size() <= kMaxLine) return;  // more to come
-      const QByteArray line = end >= 0 ? received->left(end + 1) : QByteArray();
-      const bool show = line == kShowSettings;
-      const bool quit = line == kQuit;
-      if (show || quit) {
-        [[maybe_unused]] const ssize_t sent = write(fd, kOk.data(), kOk.size());
+      if (got <= 0) return drop();  // the sender has gone (or withdrew)
+      pending->received.append(buffer, got);
+      for (;;) {
+        const qsizetype end = pending->received.indexOf('\n');
+        if (end < 0) {
+          if (pending->received.size() > kMaxLine) drop();
+          return;  // else more to come
+        }
+        const QByteArray line = pending->received.left(end + 1);
+        pending->received.remove(0, end + 1);
+        if (!pending->answered) {
+          const bool conditional = line.startsWith(kShowSettingsIf);
+          const bool show =
+              line == kShowSettings || (conditional && !identity_.isEmpty() &&
+                                        line == kShowSettingsIf.toByteArray() + identity_ + '\n');
+          if (conditional && !show) {
+            // Another folder or output: told so, and nothing is done.
+            if (TakingRequests()) SendAll(fd, kOther);
+            return drop();
+          }
+          pending->quit = line == kQuit;
+          // Closed unanswered while the program ends: the sender looks again.
+          if ((!show && !pending->quit) || !TakingRequests() || !SendAll(fd, kOk)) {
+            return drop();
+          }
+          pending->answered = true;
+          continue;
+        }
+        if (line != kGo || !TakingRequests()) return drop();
+        break;
       }
-      readable->setEnabled(false);
-      readable->deleteLater();
-      close(fd);
-      // Queued, so that the answer leaves before the program acts (and perhaps ends).
-      if (show)
-        QMetaObject::invokeMethod(this, &SingleInstance::showSettingsRequested,
-                                  Qt::QueuedConnection);
-      if (quit)
+      // Queued, so that the sender is released before the program acts (and perhaps ends).
+      if (pending->quit) {
+        // Nothing more is taken; later starts wait in the queue until this copy is gone.
+        ending_ = true;
+        listening_->setEnabled(false);
+        readable->setEnabled(false);
+        readable->deleteLater();
+        quitFd_ = fd;
         QMetaObject::invokeMethod(this, &SingleInstance::quitRequested, Qt::QueuedConnection);
+        return;
+      }
+      drop();
+      QMetaObject::invokeMethod(this, &SingleInstance::showSettingsRequested, Qt::QueuedConnection);
     });
   }
 }

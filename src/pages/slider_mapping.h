@@ -3,10 +3,10 @@
 // The mappings between the stick dialogs' slider positions (1..21) and the stored speeds.
 //
 // Position to value: (p - 1) * step + base. Value to position: (v - base) * scale + 1,
-// where scale is a single-precision constant (so the stored settings open at the same
-// positions as they always did). Both directions compute in double precision and round
-// half away from zero. Every value on the grid goes back to its own position; a value off
-// the grid (such as 825) opens at the nearest position.
+// where scale is a single-precision constant: settings files written by any version open
+// at the same positions, so the constant must not be widened. Both directions compute in double
+// precision and round half away from zero. Every value on the grid goes back to its own position; a
+// value off the grid (such as 825) opens at the nearest position.
 #pragma once
 
 #include <cstdint>

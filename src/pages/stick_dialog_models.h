@@ -3,7 +3,8 @@
 // The three stick dialogs: the speeds of the digital mode, the dead zone and speeds of the
 // analog relative mode, and the calibration of the analog absolute mode.
 //
-// The two speed dialogs write every change straight into g_StickOption, so the engine
+// The two speed dialogs write every change straight into the store's stick record, so the
+// engine
 // already moves the cursor with the values being tried; the stick page saves them on IDOK
 // and puts its copy back otherwise. The calibration writes nothing itself.
 #pragma once
@@ -26,7 +27,8 @@ inline constexpr int kLiveTimerMs = 20;
 inline constexpr const char* kPickButtonExtraMessage = "（キャンセルで無効にする）";
 
 // The slow and turbo labels: the button number is shown when one is set (>= 0). The turbo
-// text closes with a one-byte parenthesis, as it always has.
+// text closes with a one-byte parenthesis, the slow text with a full-width one; both are
+// fixed texts of the page.
 std::string SlowButtonLabel(std::int32_t button);
 std::string TurboButtonLabel(std::int32_t button);
 // The live display, statics 1054 and 1055: "%3d," and "%3d" of the stick's X and Y, which
@@ -34,7 +36,7 @@ std::string TurboButtonLabel(std::int32_t button);
 std::string LiveXText(std::int32_t x);
 std::string LiveYText(std::int32_t y);
 
-// A slider and the field of g_StickOption it sets.
+// A slider and the field of the store's stick record it sets.
 struct SliderBinding {
   int id;
   const SliderMapping* mapping;
@@ -42,8 +44,8 @@ struct SliderBinding {
   bool refillOnRelease = false;  // fill the whole dialog again after storing
 };
 
-// What the two speed dialogs share: sliders bound to fields of g_StickOption (all of range
-// 1 to 21), and the turbo and slow buttons picked with the detection dialog.
+// What the two speed dialogs share: sliders bound to fields of the store's stick record (all of
+// range 1 to 21), and the turbo and slow buttons picked with the detection dialog.
 class StickDialogModel : public PageModel, public StickDialogIds {
  protected:
   // `sliders` are set up and filled in their order. Buttons 1018 and 1019 pick the turbo

@@ -22,8 +22,8 @@ class StickPageModel : public PageModel, public StickPageIds {
   void Refresh();
   // Sets the mode, saves the record and refreshes, also for the mode already selected.
   void SetMode(EStickMode mode);
-  // The dialog tries its values in g_StickOption: IDOK saves them, anything else puts the
-  // copy taken before back.
+  // The dialog tries its values in the store's stick record: IDOK saves them, anything else puts
+  // the copy taken before back.
   template <class Dialog>
   void RunSpeedDialog();
   // IDOK stores the corner taken and saves; anything else changes nothing.

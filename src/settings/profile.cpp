@@ -2,7 +2,10 @@
 // SPDX-License-Identifier: MIT
 #include "settings/profile.h"
 
+#include <atomic>
 #include <charconv>
+#include <optional>
+#include <utility>
 
 #include "settings/atomic_file.h"
 #include "settings/file_read.h"
@@ -61,15 +64,42 @@ std::string EncodeValue(std::string_view value) {
   return quoted;
 }
 
+bool IsAscii(std::string_view s) {
+  for (const char c : s) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
+// Set once at start; atomic so that a program's later threads read it without a race.
+std::atomic<bool> gCp932{false};
+std::atomic<bool> gCrlf{false};
+
 }  // namespace
+
+ProfileFormat ProfileFormatForCodePage(std::uint32_t codePage) {
+  return ProfileFormat{.cp932 = codePage == 932, .crlf = true};
+}
+
+void SetProfileFormat(ProfileFormat format) {
+  gCp932.store(format.cp932);
+  gCrlf.store(format.crlf);
+}
+
+ProfileFormat CurrentProfileFormat() {
+  return ProfileFormat{.cp932 = gCp932.load(), .crlf = gCrlf.load()};
+}
+
+ProfileFile::ProfileFile(ProfileFormat format)
+    : format_(format), eol_(format.crlf ? "\r\n" : "\n") {}
 
 ProfileFile ProfileFile::Load(const std::filesystem::path& path) {
   const SettingsFileRead read = ReadSettingsFile(path);
   return read.status == SettingsFileRead::Status::kRead ? Parse(read.text) : ProfileFile{};
 }
 
-ProfileFile ProfileFile::Parse(std::string_view text) {
-  ProfileFile file;
+ProfileFile ProfileFile::Parse(std::string_view text, ProfileFormat format) {
+  ProfileFile file(format);
   bool first = true;
   while (!text.empty()) {
     Line line;
@@ -169,14 +199,14 @@ void ProfileFile::WriteProfileString(std::string_view section, std::string_view 
     if (target == nullptr) target = &s;
     for (Line& line : s.lines) {
       if (line.isKey && EqualsNoCase(line.key, key)) {
-        line.text.replace(line.valueStart, std::string::npos, encoded);
+        line.text.replace(line.valueStart, std::string::npos, EncodeText(encoded, &line));
         return;
       }
     }
   }
 
   Line added;
-  added.text = std::string(key) + "=" + encoded;
+  added.text = std::string(key) + "=" + EncodeText(encoded, nullptr);
   added.eol = NewLineEnding();
   added.isKey = true;
   added.key = std::string(key);
@@ -218,6 +248,32 @@ void ProfileFile::WriteProfileString(std::string_view section, std::string_view 
 
 const std::string& ProfileFile::NewLineEnding() const {
   return eol_;
+}
+
+std::string ProfileFile::EncodeText(std::string_view value, const Line* replaced) const {
+  if (!format_.cp932 || IsAscii(value)) return std::string(value);
+  bool utf8 = false;
+  bool first = true;
+  const auto look = [&](const Line& line) {
+    if (first && line.text.starts_with(kBom)) utf8 = true;
+    first = false;
+    if (&line == replaced || IsAscii(line.text)) return true;
+    if (!IsValidUtf8(line.text)) return false;  // Shift-JIS: the file is a Windows file
+    utf8 = true;
+    return true;
+  };
+  bool shiftJis = false;
+  for (const Line& line : preamble_) shiftJis = shiftJis || !look(line);
+  for (const Section& s : sections_) {
+    shiftJis = shiftJis || !look(s.header);
+    for (const Line& line : s.lines) shiftJis = shiftJis || !look(line);
+  }
+  if (utf8 && !shiftJis) return std::string(value);
+  // Bytes that would read as UTF-8 (a few pairs of half-width katakana do) are not taken:
+  // the reader would take them for UTF-8 and read another text.
+  std::optional<std::string> sjis = EncodeCp932(value);
+  if (!sjis || IsValidUtf8(*sjis)) return std::string(value);
+  return std::move(*sjis);
 }
 
 std::string ProfileFile::Text() const {

@@ -19,6 +19,12 @@
 // Writes that the format cannot hold are ignored: a value containing a line break or NUL,
 // a key that is empty or contains '=', a section name containing ']', and any name with
 // a line break, NUL or white space at either end (such a write could add lines of its own).
+//
+// A save keeps the format the file already has: lines added take the line ending of the
+// file's first line, and text the program writes keeps the encoding of the file's other
+// text (UTF-8 when that is UTF-8 or starts with a byte-order mark, Shift-JIS when it holds
+// Shift-JIS). What the file does not show (a new or empty file, one line without an ending,
+// text in ASCII only) follows the ProfileFormat.
 #pragma once
 
 #include <cstdint>
@@ -29,14 +35,36 @@
 
 namespace quillaro {
 
+// How the program's own text goes into a settings file that does not show its format.
+struct ProfileFormat {
+  // Text in code page 932 (Shift-JIS) where that holds it exactly and reads back as the
+  // same text; otherwise, and when false, in UTF-8.
+  bool cp932 = false;
+  // CR LF line ends rather than LF.
+  bool crlf = false;
+  friend bool operator==(const ProfileFormat&, const ProfileFormat&) = default;
+};
+
+// The format Windows' profile functions write on a system whose ANSI code page is
+// codePage: CR LF, and code page 932 when that is the code page. Other code pages get
+// UTF-8, since the core has no table of theirs.
+ProfileFormat ProfileFormatForCodePage(std::uint32_t codePage);
+
+// The format of the files the program writes: UTF-8 and LF (the Linux format) until a
+// program sets its platform's, once at start before any settings are read.
+void SetProfileFormat(ProfileFormat format);
+ProfileFormat CurrentProfileFormat();
+
 class ProfileFile {
  public:
-  ProfileFile() = default;
+  ProfileFile() : ProfileFile(CurrentProfileFormat()) {}
+  explicit ProfileFile(ProfileFormat format);
 
   // The file's contents; a missing or unreadable file, or anything but a regular file of
   // at most 1 MiB, gives an empty profile (see ReadSettingsFile).
   static ProfileFile Load(const std::filesystem::path& path);
-  static ProfileFile Parse(std::string_view text);
+  static ProfileFile Parse(std::string_view text) { return Parse(text, CurrentProfileFormat()); }
+  static ProfileFile Parse(std::string_view text, ProfileFormat format);
 
   std::int32_t GetProfileInt(std::string_view section, std::string_view key,
                              std::int32_t defaultValue) const;
@@ -70,10 +98,14 @@ class ProfileFile {
 
   const Line* FindKey(std::string_view section, std::string_view key) const;
   const std::string& NewLineEnding() const;
+  // The bytes a value is written as, in the encoding of the file's text other than the
+  // line `replaced` (which may be null).
+  std::string EncodeText(std::string_view value, const Line* replaced) const;
 
+  ProfileFormat format_;
   std::vector<Line> preamble_;  // lines before the first section
   std::vector<Section> sections_;
-  std::string eol_ = "\n";  // the ending of the file's first line, used for added lines
+  std::string eol_;  // the ending of the file's first line, used for added lines
 };
 
 }  // namespace quillaro

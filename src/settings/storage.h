@@ -7,7 +7,8 @@
 // finds an existing file whose name differs only in ASCII case (on Windows the file
 // system's own case rule applies, and the file keeps its spelling on disk). Names are
 // UTF-8; a file name or value that is not valid UTF-8 is read as Shift-JIS and converted.
-// Files are written in UTF-8 on every system, so one folder serves Linux and Windows.
+// Files are written in the platform's format (ProfileFormat: UTF-8 and LF on Linux, the
+// code page and CR LF on Windows) and read in either, so one folder serves both systems.
 // A name that could reach outside the folder (empty, "." or "..", containing '/', '\' or
 // NUL, or too long for a file name) is treated as a favourite whose file is missing; so is
 // a name with a line break, which the global file could not remember. On Windows so is a

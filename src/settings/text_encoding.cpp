@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "settings/cp932_table.h"
 
@@ -15,6 +16,39 @@ constexpr std::uint32_t kReplacement = 0xFFFD;
 
 unsigned char Lower(unsigned char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c - 'A' + 'a') : c;
+}
+
+// The code page 932 bytes of each character of the Basic Multilingual Plane: a single byte
+// below 0x100, a lead and trail byte as lead * 256 + trail, 0 for none (U+0000 is written
+// as itself).
+const std::vector<std::uint16_t>& Cp932Encodings() {
+  static const std::vector<std::uint16_t> table = [] {
+    std::vector<std::uint16_t> t(0x10000, 0);
+    for (int b = 1; b < 0x100; ++b) {
+      const std::uint16_t cp = cp932::kSingle[b];
+      if (cp != 0 && t[cp] == 0) t[cp] = static_cast<std::uint16_t>(b);
+    }
+    std::vector<int> leads;
+    for (int lead = 0x81; lead <= 0xFC; ++lead) {
+      if (cp932::IsLead(static_cast<unsigned char>(lead)) && lead != 0xED && lead != 0xEE) {
+        leads.push_back(lead);
+      }
+    }
+    leads.push_back(0xED);
+    leads.push_back(0xEE);
+    for (const int lead : leads) {
+      for (int trail = 0x40; trail <= 0xFC; ++trail) {
+        const auto l = static_cast<unsigned char>(lead);
+        const auto tr = static_cast<unsigned char>(trail);
+        if (!cp932::IsTrail(tr)) continue;
+        const std::uint16_t cp =
+            cp932::kDouble[cp932::LeadIndex(l) * cp932::kTrailCount + cp932::TrailIndex(tr)];
+        if (cp != 0 && t[cp] == 0) t[cp] = static_cast<std::uint16_t>(lead * 0x100 + trail);
+      }
+    }
+    return t;
+  }();
+  return table;
 }
 
 }  // namespace
@@ -84,6 +118,34 @@ std::string DecodeCp932(std::string_view text) {
       AppendUtf8(out, cp != 0 ? cp : kReplacement);
       ++i;
     }
+  }
+  return out;
+}
+
+std::optional<std::string> EncodeCp932(std::string_view utf8) {
+  if (!IsValidUtf8(utf8)) return std::nullopt;
+  const std::vector<std::uint16_t>& encodings = Cp932Encodings();
+  std::string out;
+  out.reserve(utf8.size());
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    const auto b0 = static_cast<unsigned char>(utf8[i]);
+    if (b0 < 0x80) {
+      out += static_cast<char>(b0);
+      ++i;
+      continue;
+    }
+    // Valid UTF-8: the length follows from the first byte, the rest are continuations.
+    const std::size_t len = b0 >= 0xF0 ? 4 : b0 >= 0xE0 ? 3 : 2;
+    std::uint32_t cp = b0 & (len == 2 ? 0x1Fu : len == 3 ? 0x0Fu : 0x07u);
+    for (std::size_t k = 1; k < len; ++k) {
+      cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3Fu);
+    }
+    i += len;
+    const std::uint16_t bytes = cp < encodings.size() ? encodings[cp] : 0;
+    if (bytes == 0) return std::nullopt;
+    if (bytes >= 0x100) out += static_cast<char>(bytes >> 8);
+    out += static_cast<char>(bytes & 0xFF);
   }
   return out;
 }

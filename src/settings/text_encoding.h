@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,12 @@ void AppendUtf8(std::string& out, std::uint32_t cp);
 
 // Decodes code page 932 to UTF-8. A byte or byte pair with no character becomes U+FFFD.
 std::string DecodeCp932(std::string_view text);
+
+// Encodes UTF-8 text in code page 932 as a Japanese Windows system does. Where several
+// byte pairs decode to one character, the first in byte order is taken, with NEC's copy of
+// IBM's extensions (lead bytes 0xED and 0xEE) after all others. Empty when the text is not
+// valid UTF-8 or holds a character that code page 932 does not have (an emoji, U+00A5).
+std::optional<std::string> EncodeCp932(std::string_view utf8);
 
 // The text itself when it is valid UTF-8, else its code page 932 decoding.
 std::string ToUtf8(std::string_view text);

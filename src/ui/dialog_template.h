@@ -7,7 +7,7 @@
 // average width of the 52 ASCII letters divided by 4 per unit, vertically the font's height
 // divided by 8 per unit. Code and tests address controls by their identifiers.
 //
-// PUBLIC CONTRACT shared by every page and dialog in src/ui/.
+// Shared by every page and dialog in src/ui/.
 #pragma once
 
 #include <QDialog>

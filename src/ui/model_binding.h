@@ -5,7 +5,7 @@
 // requests (modal dialogs and sheets, message boxes, timers, focus, key capture, the end
 // of a dialog). It decides nothing itself.
 //
-// PUBLIC CONTRACT used by every page, dialog and sheet unit of src/ui/.
+// Used by every page, dialog and sheet unit of src/ui/.
 #pragma once
 
 #include <QObject>

@@ -3,7 +3,7 @@
 // Property sheets: a window with a tab per page; a page is a DialogPanel that is told when
 // it becomes and stops being the active page.
 //
-// PUBLIC CONTRACT shared by the main settings sheet and the per-button sheet.
+// Shared by the main settings sheet and the per-button sheet.
 #pragma once
 
 #include <QDialog>

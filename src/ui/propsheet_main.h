@@ -3,7 +3,7 @@
 // The main settings sheet in Qt, hosting MainSheetModel: a modeless window with the
 // button, stick and test pages.
 //
-// PUBLIC CONTRACT used by the application's main frame: construct, show, RefreshButtonPage
+// Used by the application's main frame: construct, show, RefreshButtonPage
 // on a favourite chosen from the tray, StoreActivePage when the session saves, close() on
 // shutdown (once no dialog of it runs). On close the sheet stores its
 // active page and emits closed(); the owner then deletes it and clears its pointer.

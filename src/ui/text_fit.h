@@ -4,7 +4,7 @@
 // control gives its text in this style, and the form of the dialog font a control's text
 // is drawn in.
 //
-// PUBLIC CONTRACT used by the template builder (dialog_template.h) and its tests.
+// Used by the template builder (dialog_template.h) and its tests.
 #pragma once
 
 #include <QFont>

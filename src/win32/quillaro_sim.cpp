@@ -20,6 +20,7 @@ constexpr int kExitBadUsage = 2;
 int main() {
   using namespace quillaro;
   UseUtf8BinaryOutput();
+  SetProfileFormat(SystemProfileFormat());
   const SimulateArgs args = ParseSimulateArgs(Utf8Arguments());
   switch (args.mode) {
     case SimulateArgs::Mode::kError:
@@ -38,13 +39,11 @@ int main() {
     case SimulateArgs::Mode::kSimulate:
       break;
   }
+  // Read as it is found: a missing folder is refused, not created.
   const std::filesystem::path dir =
       args.settingsDir ? Utf8ToPath(*args.settingsDir) : DefaultSettingsDir();
-  if (std::string error; !PrepareSettingsDir(dir, error)) {
-    std::cerr << "quillaro-sim: " << error << '\n';
-    return kExitBadUsage;
-  }
   SimulateOptions options = args.options;
   options.settingsDir = PathToUtf8(dir);
+  options.programName = "quillaro-sim";
   return RunSimulate(options, std::cout, std::cerr);
 }

@@ -72,6 +72,10 @@ fs::path DefaultSettingsDir() {
   return WindowsSettingsDir(ProgramFolder(), AppDataFolder());
 }
 
+ProfileFormat SystemProfileFormat() {
+  return ProfileFormatForCodePage(::GetACP());
+}
+
 void UseUtf8BinaryOutput() {
   std::fflush(stdout);
   std::fflush(stderr);

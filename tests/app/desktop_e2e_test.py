@@ -8,7 +8,11 @@ makes the first open its settings window and ends at once without output or wind
 own, SIGTERM ends the program cleanly and writes the version marker, and a killed copy
 does not block the next start. Every stop signal of the table ends the program the same
 way (SIGPIPE is ignored); `--quit` ends it, and says so when none runs; a stopped first
-copy makes a second start say so and end with status 1 instead of running beside it.
+copy makes a second start say so and end with status 1 instead of running beside it, and
+once resumed it carries out neither of the requests reported as failed. One copy runs
+per display however the display is spelt, whether the runtime folder exists yet or not,
+and where it cannot be written; a start right after `--quit` becomes the running copy
+(--rounds times).
 
 Without one (--no-tray): the program says so once, opens its settings window at start and
 still answers a second start. Closing the window then shows, once per run, a message that
@@ -84,7 +88,7 @@ class Program:
         self.started = time.monotonic()
         with open(self.stdout_path, "wb") as out, open(self.stderr_path, "wb") as err:
             self.process = subprocess.Popen(
-                [binary, "--settings-dir", settings, "--output", output],
+                command(binary, "--settings-dir", settings, "--output", output),
                 stdout=out, stderr=err, env=program_env())
 
     @property
@@ -109,21 +113,33 @@ class Program:
 
 
 RUNTIME_DIR = None
+# What every start of the program runs under (a private read-only mount), if anything.
+PREFIX = []
 
 
-def program_env():
+def command(binary, *args):
+    return PREFIX + [binary] + list(args)
+
+
+def program_env(display=None):
     """The environment of a desktop session on the private display."""
     env = dict(os.environ)
     env["QT_QPA_PLATFORM"] = "xcb"
     env.pop("WAYLAND_DISPLAY", None)
     env["XDG_RUNTIME_DIR"] = RUNTIME_DIR
+    if display:
+        env["DISPLAY"] = display
     return env
 
 
-def second_start(binary, settings, output):
+def second_start(binary, settings, output, display=None):
     started = time.monotonic()
-    result = subprocess.run([binary, "--settings-dir", settings, "--output", output],
-                            capture_output=True, timeout=TIMEOUT, env=program_env())
+    try:
+        result = subprocess.run(command(binary, "--settings-dir", settings, "--output", output),
+                                capture_output=True, timeout=TIMEOUT, env=program_env(display))
+    except subprocess.TimeoutExpired:
+        fail("a second start (DISPLAY=%s) did not end: it runs beside the first"
+             % (display or os.environ["DISPLAY"]))
     if result.returncode != 0:
         fail("second start ended with status %d: %r" % (result.returncode, result.stderr))
     if result.stdout or result.stderr:
@@ -212,23 +228,54 @@ def with_tray(binary, output, work):
 
     signal_table(binary, settings, output, work)
     quit_and_stopped_copy(binary, settings, output, work)
+    one_copy_per_display(binary, settings, output, work)
+    runtime_folder_missing(binary, settings, output, work)
+    runtime_folder_not_writable(binary, settings, output, work)
+    quit_then_start(binary, settings, output, work, ROUNDS)
 
 
-def run_quit(binary):
-    return subprocess.run([binary, "--quit"], capture_output=True, timeout=TIMEOUT,
-                          env=program_env())
+def run_quit(binary, display=None):
+    return subprocess.run(command(binary, "--quit"), capture_output=True, timeout=TIMEOUT,
+                          env=program_env(display))
+
+
+# Signals that keep another disposition: SIGPIPE is ignored, SIGKILL and SIGSTOP cannot be
+# caught, the crash signals belong to the sanitizers and debuggers (the guardian covers
+# those ends), and the rest do not end a process by default.
+NOT_STOP_SIGNALS = {
+    signal.SIGPIPE, signal.SIGKILL, signal.SIGSTOP,
+    signal.SIGSEGV, signal.SIGBUS, signal.SIGFPE, signal.SIGILL, signal.SIGABRT, signal.SIGTRAP,
+    signal.SIGSYS,
+    signal.SIGCHLD, signal.SIGCONT, signal.SIGURG, signal.SIGWINCH,
+    signal.SIGTSTP, signal.SIGTTIN, signal.SIGTTOU,
+}
+
+
+def stop_signal_table():
+    """Every other signal the system has (valid_signals() leaves out the C library's own
+    real-time ones), SIGRTMIN..SIGRTMAX included."""
+    return sorted(s for s in signal.valid_signals() if s not in NOT_STOP_SIGNALS)
+
+
+def signal_name(sig):
+    if signal.SIGRTMIN <= sig <= signal.SIGRTMAX:
+        return "SIGRTMIN+%d" % (sig - signal.SIGRTMIN)
+    return signal.Signals(sig).name
 
 
 def signal_table(binary, settings, output, work):
     """Each stop signal ends the program through its normal shutdown, with status 0."""
-    for sig in (signal.SIGHUP, signal.SIGQUIT, signal.SIGUSR1, signal.SIGUSR2, signal.SIGALRM):
+    table = stop_signal_table()
+    for sig in table:
+        name = signal_name(sig)
         os.remove(os.path.join(settings, "Quillaro.ini"))
         program = Program(binary, settings, output, work, "signal-%d" % sig)
-        wait_until("the icon before signal %d" % sig, lambda: embedded_icon(program.pid))
+        wait_until("the icon before " + name, lambda: embedded_icon(program.pid))
         status = program.stop(sig)
         if status != 0:
-            fail("signal %d ended the program with status %d: %s" % (sig, status, program.stderr()))
+            fail("%s ended the program with status %d: %s" % (name, status, program.stderr()))
         check_version_marker(settings)
+    print("stop signals: %d of %d ended the program cleanly" % (len(table), len(table)))
     # SIGPIPE (a closed standard error) does not end it; --quit then does.
     program = Program(binary, settings, output, work, "sigpipe")
     wait_until("the icon before SIGPIPE", lambda: embedded_icon(program.pid))
@@ -269,9 +316,152 @@ def quit_and_stopped_copy(binary, settings, output, work):
             fail("--quit of a stopped copy: status %d, %r" % (result.returncode, result.stderr))
     finally:
         first.process.send_signal(signal.SIGCONT)
+    # Both requests were reported as failed: the copy, resumed, carries out neither (it
+    # would at once, so a short look shows it).
+    time.sleep(1.0)
+    if not first.alive():
+        fail("the resumed copy carried out the --quit reported as failed")
+    if settings_window(first.pid):
+        fail("the resumed copy opened its settings for the start reported as failed")
     status = first.stop(signal.SIGTERM)
     if status != 0:
         fail("the copy that was stopped ended with status %d" % status)
+
+
+def hands_over(binary, settings, output, first, display=None):
+    """A start reaches `first`: its settings window opens, and is closed again."""
+    second_start(binary, settings, output, display)
+    sheet = wait_until("the settings window for DISPLAY=%s" % display,
+                       lambda: settings_window(first.pid))
+    close_with_escape(sheet[0])
+    wait_until("the settings window to close", lambda: not settings_window(first.pid))
+
+
+def quit_ends(binary, first, display=None):
+    result = run_quit(binary, display)
+    if result.returncode != 0 or result.stdout or result.stderr:
+        fail("--quit: status %d, %r %r" % (result.returncode, result.stdout, result.stderr))
+    try:
+        status = first.process.wait(TIMEOUT)
+    except subprocess.TimeoutExpired:
+        fail("--quit did not end the running copy")
+    if status != 0:
+        fail("--quit ended the program with status %d: %s" % (status, first.stderr()))
+
+
+def one_copy_per_display(binary, settings, output, work):
+    """Every spelling of the display names the one running copy."""
+    number = os.environ["DISPLAY"].split(":")[-1].split(".")[0]
+    first = Program(binary, settings, output, work, "aliases")
+    wait_until("the icon before the display's other names", lambda: embedded_icon(first.pid))
+    # Only spellings that reach the X server: a start that cannot open its display ends
+    # with status 2 before it looks for a running copy.
+    for alias in ("unix:" + number, ":0" + number, ":%s.0" % number, "unix/:" + number):
+        hands_over(binary, settings, output, first, alias)
+    quit_ends(binary, first, "unix:%s.0" % number)
+
+
+def runtime_folder_missing(binary, settings, output, work):
+    """A runtime folder that does not exist yet is made first, and then always used."""
+    global RUNTIME_DIR
+    saved = RUNTIME_DIR
+    RUNTIME_DIR = os.path.join(work, "runtime-not-yet")
+    try:
+        first = Program(binary, settings, output, work, "missing-runtime")
+        wait_until("the icon without a runtime folder", lambda: embedded_icon(first.pid))
+        mode = os.stat(RUNTIME_DIR).st_mode & 0o7777
+        if mode != 0o700:
+            fail("the runtime folder was made with mode %o" % mode)
+        if not [n for n in os.listdir(RUNTIME_DIR) if n.endswith(".sock")]:
+            fail("the first copy does not listen in the runtime folder: %r"
+                 % os.listdir(RUNTIME_DIR))
+        hands_over(binary, settings, output, first)
+        quit_ends(binary, first)
+    finally:
+        RUNTIME_DIR = saved
+
+
+READ_ONLY_MOUNT = ('mount --bind "$1" "$1" && mount -o remount,bind,ro "$1" "$1"'
+                   ' && shift && exec "$@"')
+
+
+def read_only_prefix(folder):
+    """A command that runs the rest with `folder` mounted read-only, or None if it cannot."""
+    if not shutil.which("unshare"):
+        return None
+    prefix = ["unshare", "-rm", "sh", "-c", READ_ONLY_MOUNT, "sh", folder]
+    probe = subprocess.run(prefix + ["sh", "-c", 'touch "$0/probe"', folder],
+                           capture_output=True)
+    if probe.returncode == 0 or os.path.exists(os.path.join(folder, "probe")):
+        return None
+    probe = subprocess.run(prefix + ["true"], capture_output=True)
+    return prefix if probe.returncode == 0 else None
+
+
+def runtime_folder_not_writable(binary, settings, output, work):
+    """A private runtime folder that cannot be written: the abstract name is the lock."""
+    global RUNTIME_DIR, PREFIX
+    saved = RUNTIME_DIR
+    cases = []
+    folder = os.path.join(work, "read-only-runtime")
+    os.mkdir(folder, 0o700)
+    prefix = read_only_prefix(folder)
+    if prefix:
+        cases.append(("read-only mount", folder, prefix))
+    else:
+        print("note: no private mount here; the read-only runtime folder is not tried")
+    if os.geteuid() != 0:  # root writes through mode 0500
+        folder = os.path.join(work, "mode-0500-runtime")
+        os.mkdir(folder, 0o700)
+        os.chmod(folder, 0o500)
+        cases.append(("mode 0500", folder, []))
+    try:
+        for name, folder, prefix in cases:
+            RUNTIME_DIR = folder
+            PREFIX = prefix
+            first = Program(binary, settings, output, work, name.replace(" ", "-"))
+            wait_until("the icon with a runtime folder of " + name,
+                       lambda: embedded_icon(first.pid))
+            hands_over(binary, settings, output, first)
+            quit_ends(binary, first)
+            if "will not find" in first.stderr():
+                fail("with a runtime folder of %s the copy said: %s" % (name, first.stderr()))
+            print("runtime folder of %s: one copy" % name)
+    finally:
+        RUNTIME_DIR = saved
+        PREFIX = []
+
+
+def quit_then_start(binary, settings, output, work, rounds):
+    """A start right after `--quit` returns finds no copy and becomes the running one."""
+    running = Program(binary, settings, output, work, "round-0")
+    wait_until("the icon of the first round", lambda: embedded_icon(running.pid))
+    sockets = [n for n in os.listdir(RUNTIME_DIR) if n.endswith(".sock")]
+    if len(sockets) != 1:
+        fail("expected one socket in the runtime folder, found %r" % sockets)
+    socket_path = os.path.join(RUNTIME_DIR, sockets[0])
+    slowest = 0.0
+    for round_ in range(1, rounds + 1):
+        started = time.monotonic()
+        result = run_quit(binary)
+        slowest = max(slowest, time.monotonic() - started)
+        if result.returncode != 0 or result.stdout or result.stderr:
+            fail("round %d: --quit: status %d, %r" % (round_, result.returncode, result.stderr))
+        if os.path.exists(socket_path):
+            fail("round %d: --quit returned before the copy gave up its address" % round_)
+        following = Program(binary, settings, output, work, "round-%d" % round_)
+        wait_until("round %d's start to listen" % round_,
+                   lambda: not following.alive() or os.path.exists(socket_path))
+        if not following.alive():
+            fail("round %d: the start right after --quit ended with status %d: %r"
+                 % (round_, following.process.returncode, following.stderr()))
+        status = running.process.wait(TIMEOUT)
+        if status != 0:
+            fail("round %d: the copy asked to quit ended with status %d" % (round_, status))
+        running = following
+    quit_ends(binary, running)
+    print("quit then start: %d of %d rounds ran the new copy (slowest --quit %.0f ms)"
+          % (rounds, rounds, slowest * 1000))
 
 
 def startup_box_ends_on_a_signal(binary, work):
@@ -354,16 +544,22 @@ def without_tray(binary, output, work):
     startup_box_ends_on_a_signal(binary, work)
 
 
+ROUNDS = 100
+
+
 def main():
+    global RUNTIME_DIR, ROUNDS
     parser = argparse.ArgumentParser()
     parser.add_argument("--binary", required=True)
     parser.add_argument("--output", default="x11")
     parser.add_argument("--no-tray", action="store_true")
+    parser.add_argument("--rounds", type=int, default=ROUNDS,
+                        help="rounds of a start right after --quit")
     args = parser.parse_args()
+    ROUNDS = args.rounds
     if not os.environ.get("DISPLAY"):
         fail("no DISPLAY: run through tests/support/with-xvfb.sh")
     work = tempfile.mkdtemp(prefix="quillaro-e2e-")
-    global RUNTIME_DIR
     RUNTIME_DIR = os.path.join(work, "runtime")
     os.mkdir(RUNTIME_DIR, 0o700)
     try:

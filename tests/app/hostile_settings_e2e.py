@@ -244,6 +244,7 @@ def paths_byte_for_byte(args, work):
     os.mkdir(base)
     settings = base + b"/s\xfe\xff-\x83\x5c"
     replay = base + b"/r\xff.jsonl"
+    os.mkdir(settings)  # the simulation reads a folder that exists; it creates none
     with open(replay, "w") as f:
         f.write('{"t": 0}\n{"t": 40, "x": 1000}\n')
     result = subprocess.run([os.fsencode(args.binary), b"--simulate", replay, b"--settings-dir",

@@ -275,6 +275,7 @@ class MainFrameTest : public QObject {
   void constructionLoadsEverythingBeforeTheEngineStarts();
   void missingFavouriteIsCreatedBeforeTheEngineStarts();
   void shutdownReleasesStopsRemovesClosesThenMarks();
+  void aLostDisplayEndsWhatNeedsNoWindowAtOnce();
   void trayIconFollowsTheControllerOneTickBehind();
   void leftButtonOpensOrRaisesTheOneSheet();
   void menuCommandsActOnAFreshListing();
@@ -370,6 +371,40 @@ void MainFrameTest::shutdownReleasesStopsRemovesClosesThenMarks() {
   QCOMPARE(finished.count(), 1);
   frame->OnShowSettingDialog();
   QVERIFY(frame->SettingSheet() == nullptr);
+}
+
+// The X display has gone: what needs no window runs at once (there is no event loop to
+// come back to); the windows, which went with the display, are left alone.
+void MainFrameTest::aLostDisplayEndsWhatNeedsNoWindowAtOnce() {
+  Fixture fx;
+  fx.AddFavourite("Work", 65);
+  fx.WriteGlobal("[ButtonSetting]\nm_strLastFavourite=Work\n[PropsheetMain]\niLastActivePage=1\n");
+  auto frame = fx.MakeFrame();
+  frame->Create();
+  fx.Controller().attached = true;
+  fx.Controller().SetButton0(true);
+  fx.Tick(2);  // key 65 goes down
+  frame->OnShowSettingDialog();
+  CPropsheetMain* sheet = frame->SettingSheet();
+  QVERIFY(sheet != nullptr);
+  QCOMPARE(sheet->ActivePageIndex(), 1);
+  fx.WriteGlobal("[ButtonSetting]\nm_strLastFavourite=Work\n[PropsheetMain]\niLastActivePage=0\n");
+  QSignalSpy finished(frame.get(), &CMainFrame::finished);
+  fx.log.clear();
+  frame->ExitWithoutDisplay();
+
+  QCOMPARE(fx.log, Log({"key 65 up", "controller closed tray sheet", "controller free tray sheet",
+                        "engine stopped"}));
+  QCOMPARE(fx.Global().GetProfileInt("App", "iSaveVersion", -1), 1);
+  QCOMPARE(fx.Global().GetProfileInt("PropsheetMain", "iLastActivePage", -1), 1);
+  QCOMPARE(frame->SettingSheet(), sheet);
+  QCOMPARE(finished.count(), 0);  // the caller ends the process
+  // Once: neither path runs again.
+  frame->Exit(0);
+  frame->ExitWithoutDisplay();
+  QCOMPARE(finished.count(), 0);
+  QCOMPARE(fx.log.size(), std::size_t{4});
+  delete sheet;  // the process's end would take it
 }
 
 void MainFrameTest::trayIconFollowsTheControllerOneTickBehind() {

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Quillaro developers
 // SPDX-License-Identifier: MIT
 // The single-instance address, the requests between two copies, and the cases where a
-// name is squatted or the first copy does not answer.
+// name is squatted, the first copy does not answer or is ending.
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/socket.h>
@@ -17,6 +17,7 @@
 #include <QtTest>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "app/single_instance.h"
@@ -68,6 +69,36 @@ void EndCopy(pid_t pid) {
   waitpid(pid, nullptr, 0);
 }
 
+// A later start on a thread of its own, so that this thread's event loop can answer it.
+class Sender {
+ public:
+  Sender(const InstanceAddress& address, SingleInstance::Request request, int timeoutMs)
+      : thread_(QThread::create([this, address, request, timeoutMs] {
+          SingleInstance second(address);
+          second.SetAnswerTimeout(timeoutMs);
+          QString detail;
+          reply_ = second.Send(request, detail);
+        })) {
+    thread_->start();
+  }
+  ~Sender() { thread_->wait(); }
+  bool Done() const { return thread_->isFinished(); }
+  // Runs this thread's events until the sender has its reply.
+  SingleInstance::Reply Reply() {
+    while (!thread_->wait(1)) QCoreApplication::processEvents();
+    return reply_;
+  }
+  // Waits without running the events, as a stopped copy would.
+  SingleInstance::Reply ReplyUnanswered() {
+    thread_->wait();
+    return reply_;
+  }
+
+ private:
+  SingleInstance::Reply reply_ = SingleInstance::Reply::kNone;
+  std::unique_ptr<QThread> thread_;
+};
+
 }  // namespace
 
 class SingleInstanceTest : public QObject {
@@ -83,6 +114,10 @@ class SingleInstanceTest : public QObject {
   void aDeadCopyLeavesNothingThatStopsTheNextStart();
   void aStoppedCopyIsReportedAndNeverJoinedByASecond_data();
   void aStoppedCopyIsReportedAndNeverJoinedByASecond();
+  void aRequestGivenUpIsNeverCarriedOut_data();
+  void aRequestGivenUpIsNeverCarriedOut();
+  void anEndingCopyIsLookedAtAgainUntilItHasGone_data();
+  void anEndingCopyIsLookedAtAgainUntilItHasGone();
   void aNameHeldByAnotherUserIsNeverTrusted();
   void otherTrafficIsIgnored();
 
@@ -118,6 +153,21 @@ void SingleInstanceTest::names_data() {
                               << "QuillaroClass-0-nodisplay";
   QTest::newRow("path characters replaced") << 5u << "/tmp/../x y:1"
                                             << "QuillaroClass-5-_tmp_.._x_y_1";
+  // Every spelling of one display names one instance.
+  QTest::newRow("unix:0") << 1000u << "unix:0"
+                          << "QuillaroClass-1000-_0";
+  QTest::newRow(":00") << 1000u << ":00"
+                       << "QuillaroClass-1000-_0";
+  QTest::newRow("host/unix:0") << 1000u << "host/unix:0"
+                               << "QuillaroClass-1000-_0";
+  QTest::newRow("unix/:0") << 1000u << "unix/:0"
+                           << "QuillaroClass-1000-_0";
+  QTest::newRow("unix:010.2") << 1000u << "unix:010.2"
+                              << "QuillaroClass-1000-_10";
+  QTest::newRow("protocol and host case") << 7u << "tcp/Host.Example:010.1"
+                                          << "QuillaroClass-7-host.example_10";
+  QTest::newRow("not a display number") << 7u << ":x.1"
+                                        << "QuillaroClass-7-_x.1";
 }
 
 void SingleInstanceTest::names() {
@@ -146,6 +196,26 @@ void SingleInstanceTest::addressUsesOnlyAPrivateRuntimeFolder() {
   QVERIFY(symlink(bytes.constData(), link.constData()) == 0);
   QVERIFY(ChooseInstanceAddress(getuid(), QStringLiteral("n"), link).abstract);
   unlink(link.constData());
+
+  // A folder that is named but missing is made (as the session would) before choosing, so
+  // the first copy and every later one use the same address.
+  const QByteArray missing = bytes + "/not/yet";
+  const InstanceAddress made = ChooseInstanceAddress(getuid(), QStringLiteral("n"), missing);
+  QVERIFY(!made.abstract);
+  QCOMPARE(made.socketPath, QFile::decodeName(missing) + QStringLiteral("/n.sock"));
+  struct stat info {};
+  QCOMPARE(lstat(missing.constData(), &info), 0);
+  QCOMPARE(info.st_mode & 07777, 0700u);
+  QVERIFY(!ChooseInstanceAddress(getuid(), QStringLiteral("n"), missing).abstract);
+  QVERIFY(ChooseInstanceAddress(getuid(), QStringLiteral("n"), "relative/missing").abstract);
+  QVERIFY(!QFileInfo::exists(QStringLiteral("relative")));
+
+  // Private but not writable (mode 0500): the abstract name, which is itself the lock.
+  if (getuid() != 0) {
+    chmod(bytes.constData(), 0500);
+    QVERIFY(ChooseInstanceAddress(getuid(), QStringLiteral("n"), bytes).abstract);
+    chmod(bytes.constData(), 0700);
+  }
 }
 
 void SingleInstanceTest::requestsReachTheRunningCopy_data() {
@@ -157,39 +227,110 @@ void SingleInstanceTest::requestsReachTheRunningCopy_data() {
 void SingleInstanceTest::requestsReachTheRunningCopy() {
   QFETCH(bool, abstract);
   const InstanceAddress address = Address(abstract, "requests");
-  SingleInstance first(address);
+  auto first = std::make_unique<SingleInstance>(address);
   QString detail;
-  QCOMPARE(first.Send(SingleInstance::Request::kShowSettings, detail),
+  QCOMPARE(first->Send(SingleInstance::Request::kShowSettings, detail),
            SingleInstance::Reply::kNone);
   QString error;
-  QVERIFY2(first.Listen(error), qPrintable(error));
+  QVERIFY2(first->Listen(error), qPrintable(error));
   if (!abstract) QVERIFY(QFileInfo(address.socketPath).exists());
-  QSignalSpy shows(&first, &SingleInstance::showSettingsRequested);
-  QSignalSpy quits(&first, &SingleInstance::quitRequested);
+  QSignalSpy shows(first.get(), &SingleInstance::showSettingsRequested);
+  QSignalSpy quits(first.get(), &SingleInstance::quitRequested);
 
   // The requests are answered from the event loop, so they are sent from another thread.
-  const auto send = [&address](SingleInstance::Request request) {
-    SingleInstance::Reply reply = SingleInstance::Reply::kNone;
-    QThread* sender = QThread::create([&] {
-      SingleInstance second(address);
-      QString d;
-      reply = second.Send(request, d);
-    });
-    sender->start();
-    while (!sender->wait(1)) QCoreApplication::processEvents();
-    delete sender;
-    return reply;
-  };
-  QCOMPARE(send(SingleInstance::Request::kShowSettings), SingleInstance::Reply::kDone);
+  QCOMPARE(Sender(address, SingleInstance::Request::kShowSettings, 3000).Reply(),
+           SingleInstance::Reply::kDone);
   QTRY_COMPARE(shows.count(), 1);
-  QCOMPARE(send(SingleInstance::Request::kQuit), SingleInstance::Reply::kDone);
-  QTRY_COMPARE(quits.count(), 1);
-  QCOMPARE(shows.count(), 1);
 
   // The name is taken while the first copy runs.
   SingleInstance rival(address);
   QVERIFY(!rival.Listen(error));
   QVERIFY(error.isEmpty());  // not a fault: hand the request over instead
+
+  // A taken quit returns once the copy has given up its address: a start right after it
+  // finds no copy and becomes the running one.
+  Sender quit(address, SingleInstance::Request::kQuit, 3000);
+  QTRY_COMPARE(quits.count(), 1);
+  QCOMPARE(shows.count(), 1);
+  QTest::qWait(50);
+  QVERIFY(!quit.Done());
+  first.reset();
+  QCOMPARE(quit.Reply(), SingleInstance::Reply::kDone);
+  SingleInstance next(address);
+  QCOMPARE(next.Send(SingleInstance::Request::kShowSettings, detail), SingleInstance::Reply::kNone);
+  QVERIFY2(next.Listen(error), qPrintable(error));
+}
+
+void SingleInstanceTest::aRequestGivenUpIsNeverCarriedOut_data() {
+  QTest::addColumn<bool>("abstract");
+  QTest::addColumn<bool>("quit");
+  QTest::newRow("show-settings, runtime folder") << false << false;
+  QTest::newRow("quit, runtime folder") << false << true;
+  QTest::newRow("show-settings, abstract name") << true << false;
+  QTest::newRow("quit, abstract name") << true << true;
+}
+
+void SingleInstanceTest::aRequestGivenUpIsNeverCarriedOut() {
+  QFETCH(bool, abstract);
+  QFETCH(bool, quit);
+  const InstanceAddress address = Address(abstract, "withdrawn");
+  auto running = std::make_unique<SingleInstance>(address);
+  QString error;
+  QVERIFY2(running->Listen(error), qPrintable(error));
+  QSignalSpy shows(running.get(), &SingleInstance::showSettingsRequested);
+  QSignalSpy quits(running.get(), &SingleInstance::quitRequested);
+
+  // The copy runs no events while the sender waits (as when it is stopped), and only then
+  // reads what the sender left behind.
+  const auto request =
+      quit ? SingleInstance::Request::kQuit : SingleInstance::Request::kShowSettings;
+  QCOMPARE(Sender(address, request, 200).ReplyUnanswered(), SingleInstance::Reply::kNoAnswer);
+  QTest::qWait(200);
+  QCOMPARE(shows.count(), 0);
+  QCOMPARE(quits.count(), 0);
+
+  // It still takes the next request (a quit's sender returns once the copy has gone).
+  Sender next(address, request, 3000);
+  QTRY_COMPARE((quit ? quits : shows).count(), 1);
+  running.reset();
+  QCOMPARE(next.Reply(), SingleInstance::Reply::kDone);
+}
+
+void SingleInstanceTest::anEndingCopyIsLookedAtAgainUntilItHasGone_data() {
+  QTest::addColumn<bool>("abstract");
+  QTest::addColumn<bool>("byQuit");
+  QTest::newRow("after a quit, runtime folder") << false << true;
+  QTest::newRow("after a quit, abstract name") << true << true;
+  QTest::newRow("ending otherwise, runtime folder") << false << false;
+  QTest::newRow("ending otherwise, abstract name") << true << false;
+}
+
+void SingleInstanceTest::anEndingCopyIsLookedAtAgainUntilItHasGone() {
+  QFETCH(bool, abstract);
+  QFETCH(bool, byQuit);
+  const InstanceAddress address = Address(abstract, "ending");
+  auto ending = std::make_unique<SingleInstance>(address);
+  QString error;
+  QVERIFY2(ending->Listen(error), qPrintable(error));
+  QSignalSpy shows(ending.get(), &SingleInstance::showSettingsRequested);
+  QSignalSpy quits(ending.get(), &SingleInstance::quitRequested);
+  std::unique_ptr<Sender> quit;
+  if (byQuit) {
+    quit = std::make_unique<Sender>(address, SingleInstance::Request::kQuit, 3000);
+    QTRY_COMPARE(quits.count(), 1);
+  } else {
+    ending->TakeRequestsWhile([] { return false; });  // the program is ending
+  }
+
+  // A start meanwhile is not answered, and not refused either: it looks again until the
+  // copy has gone, and then runs.
+  Sender start(address, SingleInstance::Request::kShowSettings, 3000);
+  QTest::qWait(300);
+  QVERIFY(!start.Done());
+  ending.reset();
+  QCOMPARE(start.Reply(), SingleInstance::Reply::kNone);
+  if (quit) QCOMPARE(quit->Reply(), SingleInstance::Reply::kDone);
+  QCOMPARE(shows.count(), 0);
 }
 
 void SingleInstanceTest::aDeadCopyLeavesNothingThatStopsTheNextStart() {
@@ -238,10 +379,11 @@ void SingleInstanceTest::aStoppedCopyIsReportedAndNeverJoinedByASecond() {
   QElapsedTimer took;
   took.start();
   SingleInstance second(address);
+  second.SetAnswerTimeout(300);
   QString detail;
   QCOMPARE(second.Send(SingleInstance::Request::kShowSettings, detail),
            SingleInstance::Reply::kNoAnswer);
-  QVERIFY(took.elapsed() < SingleInstance::kAnswerTimeoutMs + 2000);
+  QVERIFY(took.elapsed() < 300 + 2000);
   QString error;
   QVERIFY(!second.Listen(error));  // and it never becomes a second running copy
   for (int fd : queued) close(fd);
@@ -273,8 +415,11 @@ void SingleInstanceTest::otherTrafficIsIgnored() {
   QSignalSpy shows(&running, &SingleInstance::showSettingsRequested);
   QSignalSpy quits(&running, &SingleInstance::quitRequested);
 
-  for (const QByteArray& junk : {QByteArray("show-settings"), QByteArray("quit"),
-                                 QByteArray("hello\n"), QByteArray(4096, 'x')}) {
+  // A request without its confirmation ("go") is one its sender gave up.
+  for (const QByteArray& junk :
+       {QByteArray("show-settings"), QByteArray("quit"), QByteArray("hello\n"),
+        QByteArray(4096, 'x'), QByteArray("show-settings\n"), QByteArray("quit\nstop\n"),
+        QByteArray("go\n"), QByteArray("show-settings\ngo")}) {
     QLocalSocket socket;
     socket.connectToServer(address.socketPath);
     QVERIFY(socket.waitForConnected(2000));

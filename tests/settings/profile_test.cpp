@@ -158,5 +158,67 @@ TEST(ProfileWrite, WritesThatWouldAddLinesAreIgnored) {
   EXPECT_EQ(p.Text(), before);
 }
 
+constexpr ProfileFormat kJapaneseWindows{.cp932 = true, .crlf = true};
+
+TEST(ProfileFormat, FollowsTheCodePage) {
+  EXPECT_EQ(ProfileFormatForCodePage(932), kJapaneseWindows);
+  EXPECT_EQ(ProfileFormatForCodePage(1252), (ProfileFormat{.cp932 = false, .crlf = true}));
+  EXPECT_EQ(ProfileFormatForCodePage(65001), (ProfileFormat{.cp932 = false, .crlf = true}));
+  EXPECT_EQ(CurrentProfileFormat(), ProfileFormat{});  // until a program sets its own
+}
+
+// What a value is written as: in the platform's format where the file does not show one,
+// else in the file's own; always so that it reads back as the same text.
+TEST(ProfileFormat, TextIsWrittenInTheFilesOwnFormatElseThePlatformsAndReadsBack) {
+  struct Case {
+    const char* what;
+    ProfileFormat format;
+    std::string_view before;
+    std::string_view value;
+    std::string_view after;
+  };
+  const Case cases[] = {
+      {"new file", kJapaneseWindows, "", "新規設定",
+       "[ButtonSetting]\r\nm_strLastFavourite=\x90\x56\x8B\x4B\x90\xDD\x92\xE8\r\n"},
+      {"emoji: that value stays UTF-8", kJapaneseWindows, "", "😀 smile",
+       "[ButtonSetting]\r\nm_strLastFavourite=😀 smile\r\n"},
+      {"Shift-JIS bytes that would read as UTF-8 (C3 BD: ý)", kJapaneseWindows, "", "ﾃｽ",
+       "[ButtonSetting]\r\nm_strLastFavourite=ﾃｽ\r\n"},
+      {"quoted", kJapaneseWindows, "", " ソ ",
+       "[ButtonSetting]\r\nm_strLastFavourite=\" \x83\x5C \"\r\n"},
+      {"an earlier version's file: its LF stays, the value replaced is not the file's own",
+       kJapaneseWindows, "[ButtonSetting]\nm_strLastFavourite=新規設定\n", "ソフト",
+       "[ButtonSetting]\nm_strLastFavourite=\x83\x5C\x83\x74\x83\x67\n"},
+      {"a UTF-8 comment keeps the file UTF-8", kJapaneseWindows, "; メモ\n[ButtonSetting]\n",
+       "ソフト", "; メモ\n[ButtonSetting]\nm_strLastFavourite=ソフト\n"},
+      {"so does a byte-order mark", kJapaneseWindows, "\xEF\xBB\xBF[ButtonSetting]\r\n", "ソフト",
+       "\xEF\xBB\xBF[ButtonSetting]\r\nm_strLastFavourite=ソフト\r\n"},
+      {"Shift-JIS text wins over UTF-8 text", kJapaneseWindows,
+       "; \x83\x81\x83\x82\n; メモ\n[ButtonSetting]\n", "ソ",
+       "; \x83\x81\x83\x82\n; メモ\n[ButtonSetting]\nm_strLastFavourite=\x83\x5C\n"},
+      {"one line without an ending", kJapaneseWindows, "[ButtonSetting]", "ソ",
+       "[ButtonSetting]\r\nm_strLastFavourite=\x83\x5C"},
+      {"Linux: UTF-8 and LF", ProfileFormat{}, "", "新規設定",
+       "[ButtonSetting]\nm_strLastFavourite=新規設定\n"},
+      {"Linux: UTF-8 into a Shift-JIS file", ProfileFormat{}, "; \x83\x81\r\n", "ソ",
+       "; \x83\x81\r\n[ButtonSetting]\r\nm_strLastFavourite=ソ\r\n"},
+      {"another code page: UTF-8", ProfileFormatForCodePage(1252), "", "Café",
+       "[ButtonSetting]\r\nm_strLastFavourite=Café\r\n"},
+  };
+  for (const Case& c : cases) {
+    ProfileFile p = ProfileFile::Parse(c.before, c.format);
+    p.WriteProfileString("ButtonSetting", "m_strLastFavourite", c.value);
+    EXPECT_EQ(p.Text(), c.after) << c.what;
+    EXPECT_EQ(p.GetProfileString("ButtonSetting", "m_strLastFavourite", "?"), c.value) << c.what;
+    EXPECT_EQ(
+        ProfileFile::Parse(p.Text()).GetProfileString("ButtonSetting", "m_strLastFavourite", "?"),
+        c.value)
+        << c.what;
+  }
+  ProfileFile empty(kJapaneseWindows);
+  empty.WriteProfileInt("s", "k", 1);
+  EXPECT_EQ(empty.Text(), "[s]\r\nk=1\r\n");
+}
+
 }  // namespace
 }  // namespace quillaro

@@ -53,4 +53,14 @@ status=0
   cat "$work/bad.err" >&2
   exit 1
 }
+# A settings folder that does not exist is refused, and not created.
+status=0
+"$run" "$sim" --simulate "$replay" --settings-dir "Z:$work/missing/settings" >"$work/missing.out" \
+  2>"$work/missing.err" || status=$?
+[ "$status" -eq 2 ] && [ ! -s "$work/missing.out" ] && [ ! -e "$work/missing" ] &&
+  grep -q "^quillaro-sim: the settings folder .* does not exist" "$work/missing.err" || {
+  echo "quillaro_sim_test: a missing settings folder gave status $status" >&2
+  cat "$work/missing.err" >&2
+  exit 1
+}
 echo "quillaro_sim_test: the traces match"

@@ -63,23 +63,26 @@ bool ParseCursorPos(const std::string& text, std::int32_t& x, std::int32_t& y) {
   return ParsePair(text, ",", true, x, y);
 }
 
-int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream& err) {
+int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream& errors) {
+  const auto err = [&]() -> std::ostream& { return errors << options.programName << ": "; };
   const std::int32_t width = options.screenWidth;
   const std::int32_t height = options.screenHeight;
   if (width <= 0 || height <= 0) {
-    err << "quillaro: the screen size must be positive, not " << width << "x" << height << "\n";
+    err() << "the screen size must be positive, not " << width << "x" << height << "\n";
     return 2;
   }
   const CursorPos start{options.cursorX.value_or(width / 2), options.cursorY.value_or(height / 2)};
   if (start.x < 0 || start.x >= width || start.y < 0 || start.y >= height) {
-    err << "quillaro: the cursor " << start.x << "," << start.y << " lies outside the " << width
-        << "x" << height << " screen\n";
+    err() << "the cursor " << start.x << "," << start.y << " lies outside the " << width << "x"
+          << height << " screen\n";
     return 2;
   }
   const std::filesystem::path settingsDir = Utf8ToPath(options.settingsDir);
   std::error_code ec;
   if (!std::filesystem::is_directory(settingsDir, ec)) {
-    err << "quillaro: the settings folder " << options.settingsDir << " does not exist\n";
+    err() << "the settings folder " << options.settingsDir
+          << (std::filesystem::exists(settingsDir, ec) ? " is not a folder\n"
+                                                       : " does not exist\n");
     return 2;
   }
 
@@ -89,7 +92,7 @@ int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream&
   ReplayReader reader;
   std::string error;
   if (!reader.Open(options.replayPath, error)) {
-    err << error << "\n";
+    err() << error << "\n";
     return 2;
   }
   std::uint64_t frames = 0;
@@ -98,25 +101,25 @@ int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream&
     const ReplayReader::Result result = reader.Next(frame, error);
     if (result == ReplayReader::Result::kEnd) break;
     if (result == ReplayReader::Result::kError) {
-      err << error << "\n";
+      err() << error << "\n";
       return 2;
     }
     ++frames;
     endTime = frame.t;
   }
   if (frames == 0) {
-    err << options.replayPath << ": no controller state (every line is blank or a comment)\n";
+    err() << options.replayPath << ": no controller state (every line is blank or a comment)\n";
     return 2;
   }
   if (!reader.Rewind(error)) {
-    err << error << "\n";
+    err() << error << "\n";
     return 2;
   }
 
   // The settings as the program's start-up loads them.
   SettingsStore settings;
   Storage storage(settings, settingsDir);
-  storage.SetNotices(&err);
+  storage.SetNotices(&errors);
   storage.LoadAtStartUp();
 
   ManualClock clock(0);
@@ -126,7 +129,7 @@ int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream&
   Engine engine(settings, controller, sink, clock, &host);
   engine.SetScreenSize(width, height);
   if (!engine.Start()) {
-    err << "quillaro: the simulated engine could not start\n";
+    err() << "the simulated engine could not start\n";
     return 2;
   }
   engine.SetTimerId(kSimulatedTimer);
@@ -160,17 +163,17 @@ int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream&
 
   out.flush();
   if (!out) {
-    err << "quillaro: the trace could not be written\n";
+    err() << "the trace could not be written\n";
     return 2;
   }
   if (!controller.Error().empty()) {
     // The file changed or could not be read again after the first pass: what was printed
     // is incomplete.
-    err << controller.Error() << "\n";
+    err() << controller.Error() << "\n";
     return 2;
   }
   if (host.Fatal()) {
-    err << "quillaro: the simulated controller failed\n";
+    err() << "the simulated controller failed\n";
     return 2;
   }
   return 0;

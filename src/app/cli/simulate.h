@@ -23,6 +23,8 @@ struct SimulateOptions {
   // Every tick of the period is run, none left out at rest: the schedule that the one the
   // program keeps must match, output for output.
   bool everyTick = false;
+  // Begins every message: "<programName>: what is wrong".
+  std::string programName = "quillaro";
 };
 
 // "WxH" with both positive; false on anything else.
@@ -30,9 +32,9 @@ bool ParseScreenSize(const std::string& text, std::int32_t& width, std::int32_t&
 // "X,Y"; false on anything else.
 bool ParseCursorPos(const std::string& text, std::int32_t& x, std::int32_t& y);
 
-// Runs the simulation. Returns the exit status: 0 with the trace on `out`, 2 with a
-// message "REPLAY:LINE: what is wrong" (or another clear message) on `err` and nothing
-// on `out`.
+// Runs the simulation. Returns the exit status: 0 with the trace on `out`, 2 with one
+// message on `err` and nothing on `out`: "quillaro: REPLAY:LINE: what is wrong" for a
+// fault of the replay, "quillaro: " and what is wrong otherwise.
 int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace quillaro

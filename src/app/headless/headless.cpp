@@ -79,6 +79,9 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
   request.kind = options.output;
   request.traceOut = &out;
   request.clock = &clock;
+  // The X server's end, noticed by the output on the engine's thread, ends the program
+  // here like a signal.
+  request.onDisplayLost = [&stop] { stop.DisplayLost(); };
   std::optional<OutputBundle> output = CreateOutput(request, err);
   if (!output) return kExitBadUsage;
 
@@ -96,11 +99,17 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
   err << "quillaro: headless on a " << output->screenWidth << "x" << output->screenHeight
       << " screen; SIGINT or SIGTERM stops\n"
       << std::flush;
+  int cause = StopSignals::kWoken;
   if (thread.Start()) {
-    stop.Wait();
+    cause = stop.Wait();
     thread.Stop();  // joins the engine's thread, then releases every output still held
   } else {
     engine.Stop();
+  }
+
+  if (cause == StopSignals::kDisplayLost) {
+    err << kDisplayClosedLine << "\n";
+    return kExitFailure;
   }
 
   if (std::optional<FatalError> fatal = host.Fatal()) {

@@ -19,11 +19,11 @@ namespace {
 
 // The messages are gathered as text: making a stream at start would set up the locale a
 // tray program that has nothing to say does not need.
-std::optional<OutputBundle> CreateX11(std::string& err) {
+std::optional<OutputBundle> CreateX11(const OutputRequest& request, std::string& err) {
   std::string error;
   // Keys the keyboard lacks are noted on standard error while the program runs.
   std::unique_ptr<X11OutputSink> sink =
-      X11OutputSink::Create(nullptr, error, NoticeStream(StandardError));
+      X11OutputSink::Create(nullptr, error, NoticeStream(StandardError), request.onDisplayLost);
   if (!sink) {
     err += "quillaro: " + error + "\n";
     return std::nullopt;
@@ -61,7 +61,7 @@ std::optional<OutputBundle> CreateUinput(const OutputRequest& request, std::stri
 std::optional<OutputBundle> CreateAuto(const OutputRequest& request, std::string& err) {
   std::string x11Error;
   if (!IsWaylandSession(std::getenv("XDG_SESSION_TYPE"), std::getenv("WAYLAND_DISPLAY"))) {
-    if (auto bundle = CreateX11(x11Error)) return bundle;
+    if (auto bundle = CreateX11(request, x11Error)) return bundle;
   }
   auto bundle = CreateUinput(request, err);
   if (!bundle) err += x11Error;
@@ -83,7 +83,7 @@ std::optional<OutputBundle> CreateOutput(const OutputRequest& request, std::stri
     case OutputKind::kAuto:
       return CreateAuto(request, err);
     case OutputKind::kX11:
-      return CreateX11(err);
+      return CreateX11(request, err);
     case OutputKind::kTrace: {
       std::ostringstream traceError;
       auto bundle = CreateTraceOutput(request, traceError);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -41,6 +42,9 @@ struct OutputRequest {
   // Screen size for sinks that cannot ask a display (uinput); 0 means "find out or default".
   std::int32_t screenWidth = 0;
   std::int32_t screenHeight = 0;
+  // Called once, on the thread that noticed, when the X11 output loses its display; the
+  // program then ends itself. Empty: the loss only makes the output do nothing.
+  std::function<void()> onDisplayLost;
 };
 
 // Creates the sink. On failure writes one clear message naming what is missing and the fix

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <string>
 
 namespace quillaro {
 
@@ -30,6 +31,18 @@ extern "C" void OnStopSignal(int signal) {
   errno = savedErrno;
 }
 
+// The named signals of the table with their names; the real-time ones follow them.
+struct Named {
+  int number;
+  const char* name;
+};
+constexpr Named kNamed[] = {
+    {SIGINT, "SIGINT"},   {SIGTERM, "SIGTERM"},     {SIGHUP, "SIGHUP"},   {SIGQUIT, "SIGQUIT"},
+    {SIGUSR1, "SIGUSR1"}, {SIGUSR2, "SIGUSR2"},     {SIGALRM, "SIGALRM"}, {SIGVTALRM, "SIGVTALRM"},
+    {SIGPROF, "SIGPROF"}, {SIGXCPU, "SIGXCPU"},     {SIGXFSZ, "SIGXFSZ"}, {SIGIO, "SIGIO"},
+    {SIGPWR, "SIGPWR"},   {SIGSTKFLT, "SIGSTKFLT"},
+};
+
 }  // namespace
 
 struct StopSignals::Saved {
@@ -39,9 +52,24 @@ struct StopSignals::Saved {
 };
 
 const std::vector<int>& StopSignals::Handled() {
-  static const std::vector<int> signals = {SIGINT,  SIGTERM,   SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2,
-                                           SIGALRM, SIGVTALRM, SIGXCPU, SIGXFSZ, SIGPWR};
+  static const std::vector<int> signals = [] {
+    std::vector<int> table;
+    for (const Named& named : kNamed) table.push_back(named.number);
+    // SIGRTMIN is a call: the C library decides at run time how many it keeps for itself.
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) table.push_back(signal);
+    return table;
+  }();
   return signals;
+}
+
+std::string StopSignals::Name(int signal) {
+  for (const Named& named : kNamed) {
+    if (named.number == signal) return named.name;
+  }
+  if (signal >= SIGRTMIN && signal <= SIGRTMAX) {
+    return signal == SIGRTMIN ? "SIGRTMIN" : "SIGRTMIN+" + std::to_string(signal - SIGRTMIN);
+  }
+  return "signal " + std::to_string(signal);
 }
 
 StopSignals::StopSignals() {
@@ -92,7 +120,11 @@ StopSignals::~StopSignals() {
 }
 
 void StopSignals::Wake() {
-  OnStopSignal(0);
+  OnStopSignal(kWoken);
+}
+
+void StopSignals::DisplayLost() {
+  if (!displayLost_.exchange(true)) OnStopSignal(kDisplayLost);
 }
 
 int StopSignals::Take() {

@@ -186,8 +186,17 @@ bool DirectInputController::Read(DIJOYSTATE2& state) {
     CopyState(raw, state);
     return true;
   }
+  HRESULT acquired = DI_OK;
   for (int attempt = 0; attempt < kAcquireAttempts; ++attempt) {
-    if (device_->Acquire() != DIERR_INPUTLOST) break;
+    acquired = device_->Acquire();
+    if (acquired != DIERR_INPUTLOST) break;
+  }
+  // A controller that was pulled out is never acquired again, and its state is never
+  // read once the poll fails: the read fails instead, so that it is closed and the next
+  // one attached is looked for.
+  if (acquired == static_cast<HRESULT>(DIERR_UNPLUGGED)) {
+    lastError_.store(acquired);
+    return false;
   }
   return true;
 }

@@ -249,12 +249,19 @@ ReplayReader::LineResult ReplayReader::NextLine(std::string_view& line, std::str
             std::to_string(kMaxLineBytes) + " bytes";
     return LineResult::kError;
   };
+  // The limit is on the line without its line end, and a CR LF line end is both bytes: a
+  // CR that may yet be followed by its LF does not count.
+  const auto longerThanLimit = [](std::size_t size, char last) {
+    return size - (last == '\r' ? 1 : 0) > kMaxLineBytes;
+  };
   for (;;) {
     const std::string_view unread = source_->Unread();
     const std::size_t newline = unread.find('\n');
     if (newline != std::string_view::npos) {
       source_->Consume(newline + 1);
-      if (partial_.size() + newline > kMaxLineBytes) return tooLong();
+      const char last =
+          newline > 0 ? unread[newline - 1] : (partial_.empty() ? '\n' : partial_.back());
+      if (longerThanLimit(partial_.size() + newline, last)) return tooLong();
       if (partial_.empty()) {
         line = unread.substr(0, newline);
       } else {
@@ -265,7 +272,8 @@ ReplayReader::LineResult ReplayReader::NextLine(std::string_view& line, std::str
       return LineResult::kLine;
     }
     // The line goes on beyond this chunk.
-    if (partial_.size() + unread.size() > kMaxLineBytes) return tooLong();
+    const char last = unread.empty() ? (partial_.empty() ? '\n' : partial_.back()) : unread.back();
+    if (longerThanLimit(partial_.size() + unread.size(), last)) return tooLong();
     partial_.append(unread);
     source_->Consume(unread.size());
     if (!source_->Fill(name_, error)) return LineResult::kError;

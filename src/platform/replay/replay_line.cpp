@@ -571,6 +571,15 @@ ReplayLineParser::Result ReplayLineParser::Parse(std::string_view line, std::str
     return Result::kFault;
   }
 
+  // The JSON parser takes a NUL byte for the end of its text, which would drop the rest of
+  // the line; read as another control character, it is a fault at its own column.
+  std::string withoutNul;
+  if (line.find('\0') != std::string_view::npos) {
+    withoutNul.assign(line);
+    std::replace(withoutNul.begin(), withoutNul.end(), '\0', '\x01');
+    line = withoutNul;
+  }
+
   ReplayFrame next = current_;
   if (!ReadJsonLine(line, next, what)) return Result::kFault;
   current_ = next;

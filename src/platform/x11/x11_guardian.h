@@ -17,6 +17,10 @@
 // Only what this process pressed is ever released: the guardian releases the keys and
 // buttons marked here, on the XTest device this process used.
 //
+// Its connection is plain XCB (and, in the guardian, the bare socket): XCB has no I/O
+// error handler and never ends the process, so the X server's end cannot end either
+// process from here; the guardian's releases then simply fail, and it exits.
+//
 // uinput needs no guardian: the kernel removes the virtual device, and with it every key
 // it holds, when the process's file descriptor closes, however the process ended.
 #pragma once

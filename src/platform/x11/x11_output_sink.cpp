@@ -8,13 +8,23 @@
 #include <X11/extensions/XTest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bitset>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <ostream>
+#include <vector>
 
 #include "platform/keymap/keymap.h"
 #include "platform/x11/x11_guardian.h"
+
+// Last, for LockDisplay: its other macros would break the headers above.
+// clang-format off
+#include <X11/Xlibint.h>
+#undef min
+#undef max
+// clang-format on
 
 namespace quillaro {
 
@@ -31,6 +41,73 @@ std::string DisplayLabel(const char* displayName) {
   const char* env = std::getenv("DISPLAY");
   if (env == nullptr || *env == '\0') return "(DISPLAY is not set)";
   return std::string("\"") + env + "\"";
+}
+
+// The loss of one sink's display. It outlives the display, whose exit handler points to it.
+struct LossWatch {
+  Display* display = nullptr;
+  std::atomic<bool> lost{false};
+  std::function<void()> onLost;
+
+  void MarkLost() {
+    if (!lost.exchange(true) && onLost) onLost();
+  }
+};
+
+// The sinks' displays, for the process-wide I/O error handler.
+std::mutex g_watchesMutex;
+std::vector<LossWatch*> g_watches;
+XIOErrorHandler g_previousIoHandler = nullptr;
+bool g_ioHandlerInstalled = false;
+
+// Xlib calls it when a connection fails, with the display unlocked, then the display's exit
+// handler. A sink's display is marked lost and Xlib's call returns as failed; any other
+// display goes to the handler installed before ours (which may end the process: the
+// connection is not ours to judge).
+int OnIoError(Display* display) {
+  XIOErrorHandler previous = nullptr;
+  {
+    const std::lock_guard lock(g_watchesMutex);
+    for (LossWatch* watch : g_watches) {
+      if (watch->display == display) {
+        watch->MarkLost();
+        return 0;
+      }
+    }
+    previous = g_previousIoHandler;
+  }
+  return previous != nullptr ? previous(display) : 0;
+}
+
+// The display's own exit handler: returning instead of exit() leaves the end to the
+// program. Also marks the loss should another handler have replaced the process-wide one
+// and returned.
+//
+// Xlib calls it expecting it never to return: it has taken the display's user lock
+// (XLockDisplay) for this thread and let go of the display's own lock, which the Xlib call
+// that failed still believes it holds and lets go of again on its way out (so libX11 1.8.4
+// does). Both are put back as the call expects them: the user lock given back
+// (else closing the display from another thread would wait for ever), the display's lock
+// taken again.
+void OnIoErrorExit(Display* display, void* watch) {
+  static_cast<LossWatch*>(watch)->MarkLost();
+  XUnlockDisplay(display);
+  LockDisplay(display);
+}
+
+void Watch(LossWatch* watch) {
+  const std::lock_guard lock(g_watchesMutex);
+  if (!g_ioHandlerInstalled) {
+    g_previousIoHandler = XSetIOErrorHandler(OnIoError);
+    g_ioHandlerInstalled = true;  // for the rest of the process: other handlers chain to it
+  }
+  g_watches.push_back(watch);
+  XSetIOErrorExitHandler(watch->display, OnIoErrorExit, watch);
+}
+
+void Unwatch(LossWatch* watch) {
+  const std::lock_guard lock(g_watchesMutex);
+  std::erase(g_watches, watch);
 }
 
 }  // namespace
@@ -51,21 +128,30 @@ struct X11OutputSink::Impl {
   NoticeStream notes;
   std::bitset<256> noted;
   std::unique_ptr<X11Guardian> guardian;  // null when it could not start
+  LossWatch watch;
+  CursorPos lastCursor{0, 0};  // what the cursor reads as once the display is lost
 
   ~Impl() {
-    if (display != nullptr) XCloseDisplay(display);  // sends what is still buffered
+    // Sends what is still buffered; on a lost display it only frees. The display leaves the
+    // handler's list only afterwards, as closing may still report the loss.
+    if (display != nullptr) XCloseDisplay(display);
+    Unwatch(&watch);
     guardian.reset();  // after the last release has reached the server
   }
 
+  bool Lost() const { return watch.lost.load(std::memory_order_acquire); }
+
   // Every press and release goes through these two, so that the guardian knows what is
-  // held at any moment.
+  // held at any moment. Nothing is sent, nor marked, once the display is lost.
   void FakeKey(KeyCode code, bool down) {
+    if (Lost()) return;
     if (down && guardian) guardian->KeyDown(code);
     XTestFakeKeyEvent(display, code, down, CurrentTime);
     if (!down && guardian) guardian->KeyUp(code);
   }
 
   void FakeButton(unsigned int button, bool down) {
+    if (Lost()) return;
     if (down && guardian) guardian->ButtonDown(button);
     XTestFakeButtonEvent(display, button, down, CurrentTime);
     if (!down && guardian) guardian->ButtonUp(button);
@@ -99,6 +185,7 @@ struct X11OutputSink::Impl {
   }
 
   Window ActiveWindow() {
+    if (Lost()) return 0;
     Atom type = 0;
     int format = 0;
     unsigned long count = 0;
@@ -118,6 +205,7 @@ struct X11OutputSink::Impl {
 
   // A client message to the root window, as EWMH asks of requests to the window manager.
   void SendToWindowManager(Window window, Atom type, long l0, long l1, long l2, long l3) {
+    if (Lost()) return;
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = window;
@@ -132,7 +220,8 @@ struct X11OutputSink::Impl {
 };
 
 std::unique_ptr<X11OutputSink> X11OutputSink::Create(const char* displayName, std::string& error,
-                                                     NoticeStream notes) {
+                                                     NoticeStream notes,
+                                                     std::function<void()> onLost) {
   auto impl = std::make_unique<Impl>();
   impl->display = XOpenDisplay(displayName);
   if (impl->display == nullptr) {
@@ -140,11 +229,14 @@ std::unique_ptr<X11OutputSink> X11OutputSink::Create(const char* displayName, st
             ": set DISPLAY to a running X server";
     return nullptr;
   }
+  impl->watch.display = impl->display;
+  Watch(&impl->watch);
   int eventBase = 0;
   int errorBase = 0;
   int major = 0;
   int minor = 0;
-  if (!XTestQueryExtension(impl->display, &eventBase, &errorBase, &major, &minor)) {
+  if (!XTestQueryExtension(impl->display, &eventBase, &errorBase, &major, &minor) &&
+      !impl->Lost()) {
     error = "the X display " + DisplayLabel(displayName) +
             " lacks the XTEST extension, which is needed to synthesize input: enable XTEST in the "
             "X server";
@@ -162,6 +254,13 @@ std::unique_ptr<X11OutputSink> X11OutputSink::Create(const char* displayName, st
   impl->netWmStateMaxVert = XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_VERT", False);
   impl->netWmStateMaxHorz = XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_HORZ", False);
   impl->notes = notes;
+  if (impl->Lost()) {
+    error = "the X display " + DisplayLabel(displayName) + " closed the connection";
+    return nullptr;
+  }
+  // Only a sink that was made reports its loss; the thread that will use it is started
+  // after this returns.
+  impl->watch.onLost = std::move(onLost);
   std::string guardianError;
   impl->guardian = X11Guardian::Start(displayName, guardianError);
   if (!impl->guardian) {
@@ -202,6 +301,7 @@ void X11OutputSink::Key(std::uint8_t vk, std::uint8_t, bool down) {
 }
 
 CursorPos X11OutputSink::GetCursorPos() {
+  if (impl_->Lost()) return impl_->lastCursor;
   Window rootReturn = 0;
   Window child = 0;
   int rootX = 0;
@@ -209,14 +309,19 @@ CursorPos X11OutputSink::GetCursorPos() {
   int winX = 0;
   int winY = 0;
   unsigned int mask = 0;
-  XQueryPointer(impl_->display, impl_->root, &rootReturn, &child, &rootX, &rootY, &winX, &winY,
-                &mask);
-  return {rootX, rootY};
+  if (!XQueryPointer(impl_->display, impl_->root, &rootReturn, &child, &rootX, &rootY, &winX, &winY,
+                     &mask) &&
+      impl_->Lost()) {
+    return impl_->lastCursor;
+  }
+  impl_->lastCursor = {rootX, rootY};
+  return impl_->lastCursor;
 }
 
 void X11OutputSink::SetCursorPos(std::int32_t x, std::int32_t y, CursorMoveKind) {
   const int cx = std::clamp<std::int32_t>(x, 0, std::max(impl_->width - 1, 0));
   const int cy = std::clamp<std::int32_t>(y, 0, std::max(impl_->height - 1, 0));
+  if (impl_->Lost()) return;
   XWarpPointer(impl_->display, None, impl_->root, 0, 0, 0, 0, cx, cy);
 }
 
@@ -247,6 +352,7 @@ void X11OutputSink::Command(WindowCommand command) {
                                  0);
       break;
     case WindowCommand::kMinimize:
+      if (impl_->Lost()) return;
       XIconifyWindow(impl_->display, active, impl_->screen);
       break;
     case WindowCommand::kMaximize:
@@ -260,12 +366,17 @@ void X11OutputSink::Command(WindowCommand command) {
 }
 
 void X11OutputSink::Flush() {
+  if (impl_->Lost()) return;
   XFlush(impl_->display);
   if (impl_->guardian) impl_->guardian->Sent();
 }
 
 int X11OutputSink::GuardianPid() const {
   return impl_->guardian ? impl_->guardian->GuardianPid() : -1;
+}
+
+bool X11OutputSink::Lost() const {
+  return impl_->Lost();
 }
 
 }  // namespace quillaro

@@ -9,9 +9,20 @@
 //
 // Keys and buttons held when the process ends without releasing them (SIGKILL, a crash)
 // are released by the sink's guardian process (x11_guardian.h).
+//
+// The end of the X server (or of the connection) is not the end of the process here:
+// Xlib's default would print its own line and call exit() on whichever thread noticed,
+// beside the program's other threads. The sink's display has I/O error handlers of its
+// own instead: the loss marks the sink lost (from then on every call does nothing and the
+// cursor reads as where it last was) and calls `onLost` once, on the thread that noticed,
+// and the program ends itself. Xlib's I/O error handler is one for the whole process:
+// the sink's handler takes the losses of its own displays and hands every other display's
+// to the handler that was installed before the first sink, so a toolkit that installs one
+// (Qt does) must have done so before the first sink is created.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -25,9 +36,12 @@ class X11OutputSink final : public OutputSink {
  public:
   // Connects to `displayName` (nullptr: $DISPLAY) and checks for XTest. On failure
   // returns nullptr with `error` naming what is missing. Keys that cannot be sent are
-  // noted on `notes`, once per virtual-key code.
+  // noted on `notes`, once per virtual-key code. `onLost` (may be empty) is called once
+  // when the connection to the display is lost, on the thread that noticed it, inside an
+  // Xlib call: it may only hand the news on (it must not call back into the sink).
   static std::unique_ptr<X11OutputSink> Create(const char* displayName, std::string& error,
-                                               NoticeStream notes);
+                                               NoticeStream notes,
+                                               std::function<void()> onLost = {});
   ~X11OutputSink() override;
   X11OutputSink(const X11OutputSink&) = delete;
   X11OutputSink& operator=(const X11OutputSink&) = delete;
@@ -54,6 +68,8 @@ class X11OutputSink final : public OutputSink {
 
   // The guardian's process, -1 when it could not start.
   int GuardianPid() const;
+  // Whether the connection to the display has been lost. Any thread.
+  bool Lost() const;
 
  private:
   struct Impl;

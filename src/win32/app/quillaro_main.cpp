@@ -46,6 +46,7 @@ int RunQuit() {
 }
 
 int Run() {
+  SetProfileFormat(SystemProfileFormat());
   const AppCommandLine commandLine = ParseAppCommandLine(Utf8Arguments());
   switch (commandLine.mode) {
     case AppCommandLine::Mode::kError:

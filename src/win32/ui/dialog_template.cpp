@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "win32/ui/dialog_font.h"
 #include "win32/ui/win32_text.h"
 
 namespace quillaro {
@@ -156,7 +157,7 @@ DialogTemplateBlob::DialogTemplateBlob(const DialogTemplate& tmpl) {
   w.Word(FW_NORMAL);
   w.Byte(FALSE);  // italic
   w.Byte(kShiftJisCharset);
-  w.String(Wide(kDialogFontFace));
+  w.String(Wide(DialogFontFace()));
 
   // Radio buttons form one group, from the first to the last of the template.
   std::size_t firstRadio = tmpl.controls.size();

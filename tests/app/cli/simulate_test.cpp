@@ -175,7 +175,8 @@ TEST_F(SimulateTest, JapanesePathsNameTheirFiles) {
 
   options.replayPath = PathToUtf8(dir_ / Utf8ToPath("ない.jsonl"));
   EXPECT_EQ(RunSimulate(options, out, err), 2);
-  EXPECT_EQ(err.str(), options.replayPath + ": cannot open the file: No such file or directory\n");
+  EXPECT_EQ(err.str(), "quillaro: " + options.replayPath +
+                           ": cannot open the file: No such file or directory\n");
 }
 
 TEST_F(SimulateTest, FaultsPrintOneMessageAndNoTrace) {
@@ -207,13 +208,14 @@ TEST_F(SimulateTest, FaultsPrintOneMessageAndNoTrace) {
   const std::string good = "{\"t\": 0}\n";
   const Case cases[] = {
       {"a fault in the replay", "{\"t\": 0, \"x\": 1}\n# fine so far\n{\"t\": 20, \"x\": 1e3}\n",
-       options, replayPath + ":3: \"x\" must be an integer\n"},
+       options, "quillaro: " + replayPath + ":3: \"x\" must be an integer\n"},
       {"a decreasing time", "{\"t\": 40}\n{\"t\": 20}\n", options,
-       replayPath + ":2: \"t\" is 20, smaller than the previous line's 40\n"},
+       "quillaro: " + replayPath + ":2: \"t\" is 20, smaller than the previous line's 40\n"},
       {"an empty replay", "\n# nothing\n", options,
-       replayPath + ": no controller state (every line is blank or a comment)\n"},
+       "quillaro: " + replayPath + ": no controller state (every line is blank or a comment)\n"},
       {"a missing replay", good, missingReplay,
-       missingReplay.replayPath + ": cannot open the file: No such file or directory\n"},
+       "quillaro: " + missingReplay.replayPath +
+           ": cannot open the file: No such file or directory\n"},
       {"a missing settings folder", good, missingSettings,
        "quillaro: the settings folder " + missingSettings.settingsDir + " does not exist\n"},
       {"a cursor beyond the right edge", good, offScreen,
@@ -222,10 +224,12 @@ TEST_F(SimulateTest, FaultsPrintOneMessageAndNoTrace) {
        "quillaro: the cursor 512,-1 lies outside the 1024x768 screen\n"},
       {"no screen", good, noScreen, "quillaro: the screen size must be positive, not 0x768\n"},
       {"a line too long", good + "{\"t\": 20, \"x\": 1" + std::string(1 << 20, '0') + "}\n",
-       options, replayPath + ":2: the line is longer than 1048576 bytes\n"},
+       options, "quillaro: " + replayPath + ":2: the line is longer than 1048576 bytes\n"},
 #ifndef _WIN32
-      {"an endless device", good, zero, "/dev/zero: is not a regular file, not a replay file\n"},
-      {"a FIFO", good, fifo, fifo.replayPath + ": is not a regular file, not a replay file\n"},
+      {"an endless device", good, zero,
+       "quillaro: /dev/zero: is not a regular file, not a replay file\n"},
+      {"a FIFO", good, fifo,
+       "quillaro: " + fifo.replayPath + ": is not a regular file, not a replay file\n"},
 #endif
   };
   for (const Case& c : cases) {

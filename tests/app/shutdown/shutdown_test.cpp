@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/shutdown/exit_status.h"
 #include "app/shutdown/fatal_error_report.h"
@@ -22,24 +25,61 @@ void (*Disposition(int signal))(int) {
   return action.sa_handler;
 }
 
+bool InTable(int signal) {
+  const std::vector<int>& table = StopSignals::Handled();
+  return std::find(table.begin(), table.end(), signal) != table.end();
+}
+
+// Every signal of the system is accounted for: either the table ends the program on it,
+// or it is one of those that must keep another disposition. A signal that ends a process
+// by default and is in neither list would end the program without its shutdown.
+TEST(StopSignals, TheTableTakesEverySignalThatWouldEndTheProgramAndCanBeHandled) {
+  const std::set<int> elsewhere = {
+      SIGPIPE,                                                        // ignored
+      SIGKILL, SIGSTOP,                                               // cannot be caught
+      SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,   SIGABRT, SIGTRAP, SIGSYS,  // crashes
+      SIGCHLD, SIGCONT, SIGURG,  SIGWINCH,                            // ignored by default
+      SIGTSTP, SIGTTIN, SIGTTOU,                                      // stop by default
+  };
+  sigset_t all;
+  sigfillset(&all);  // without the C library's own real-time signals
+  std::set<int> seen;
+  for (int signal = 1; signal <= SIGRTMAX; ++signal) {
+    if (sigismember(&all, signal) != 1) {
+      EXPECT_FALSE(InTable(signal)) << "the C library's own signal " << signal;
+      continue;
+    }
+    EXPECT_NE(InTable(signal), elsewhere.count(signal) == 1) << StopSignals::Name(signal);
+    EXPECT_TRUE(seen.insert(signal).second);
+  }
+  for (int signal : {SIGPROF, SIGIO, SIGSTKFLT, SIGRTMIN, SIGRTMIN + 1, SIGRTMAX}) {
+    EXPECT_TRUE(InTable(signal)) << StopSignals::Name(signal);
+  }
+  EXPECT_EQ(StopSignals::Handled().size(),
+            std::set<int>(StopSignals::Handled().begin(), StopSignals::Handled().end()).size());
+  EXPECT_EQ(StopSignals::Name(SIGRTMIN), "SIGRTMIN");
+  EXPECT_EQ(StopSignals::Name(SIGRTMIN + 2), "SIGRTMIN+2");
+  EXPECT_EQ(StopSignals::Name(SIGSTKFLT), "SIGSTKFLT");
+}
+
 TEST(StopSignals, EveryHandledSignalArrivesAsAStopAndSigpipeIsIgnored) {
   {
     StopSignals stop;
     ASSERT_TRUE(stop.Installed()) << stop.Error();
-    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM}) {
-      EXPECT_NE(std::find(StopSignals::Handled().begin(), StopSignals::Handled().end(), signal),
-                StopSignals::Handled().end())
-          << signal;
-    }
     for (int signal : StopSignals::Handled()) {
       ::raise(signal);  // handled before raise returns: the process is still here
-      EXPECT_EQ(stop.Take(), signal);
+      EXPECT_EQ(stop.Take(), signal) << StopSignals::Name(signal);
       EXPECT_EQ(stop.Take(), -1);
     }
     ::raise(SIGPIPE);
     EXPECT_EQ(stop.Take(), -1);
     stop.Wake();
-    EXPECT_EQ(stop.Wait(), 0);
+    EXPECT_EQ(stop.Wait(), StopSignals::kWoken);
+    // The display's loss arrives once, however many threads notice it.
+    stop.DisplayLost();
+    stop.DisplayLost();
+    EXPECT_EQ(stop.Take(), StopSignals::kDisplayLost);
+    EXPECT_EQ(stop.Take(), -1);
 
     StopSignals second;
     EXPECT_FALSE(second.Installed());

@@ -523,6 +523,23 @@ TEST_F(FakeDirectInputTest, AFailedStateReadIsAFailure) {
   EXPECT_EQ(controller->LastError(), DIERR_INPUTLOST);
 }
 
+// Pulled out: DirectInput (Wine's among them) fails the poll and says the device is
+// unplugged when it is acquired again; the read fails, so that the tick closes it.
+TEST_F(FakeDirectInputTest, AnUnpluggedControllerFailsTheRead) {
+  DeviceScript pad = Pad("pad");
+  pad.poll = {DIERR_INPUTLOST, DIERR_NOTACQUIRED};
+  pad.acquire = {DIERR_INPUTLOST, static_cast<HRESULT>(DIERR_UNPLUGGED)};
+  Make({pad});
+  ASSERT_EQ(controller->Open(), ControllerSource::OpenResult::kOpened);
+  Take();
+  DIJOYSTATE2 state = test::Stick(5, 5);
+  EXPECT_FALSE(controller->Read(state));
+  EXPECT_EQ(Take(),
+            (Calls{"pad Poll 0x8007001E", "pad Acquire 0x8007001E", "pad Acquire 0x80040209"}));
+  EXPECT_EQ(state, test::Stick(5, 5));
+  EXPECT_EQ(controller->LastError(), static_cast<HRESULT>(DIERR_UNPLUGGED));
+}
+
 TEST_F(FakeDirectInputTest, ActivationAcquiresOnlyAnOpenController) {
   Make({Pad("pad")});
   controller->Reacquire();

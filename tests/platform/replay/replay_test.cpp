@@ -172,6 +172,33 @@ TEST(ReplayFileTest, FaultsNameTheLineAndWhatIsWrong) {
   }
 }
 
+TEST(ReplayFileTest, ANulByteIsAFaultAtItsOwnColumn) {
+  using namespace std::string_literals;
+  struct Case {
+    std::string text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"{\"t\": 0}\0{\"t\": 20}"s,
+       "r.jsonl:1: broken JSON: unexpected text after the value at column 9"},
+      {"{\"t\": 0,\0\"x\": 1}"s,
+       "r.jsonl:1: broken JSON: expected a key in double quotes at column 9"},
+      {"{\"t\": 0\0}"s, "r.jsonl:1: broken JSON: expected ',' or '}' at column 8"},
+      {"\0{\"t\": 0}"s, "r.jsonl:1: broken JSON: unexpected character at column 1"},
+      {"{\"t\": \"a\0b\"}"s, "r.jsonl:1: broken JSON: control character in a string at column 9"},
+      {"{\"t\": 0}\n{\"t\": 20, \"x\": 1\0}"s,
+       "r.jsonl:2: broken JSON: expected ',' or '}' at column 17"},
+  };
+  for (const Case& c : cases) {
+    for (const bool everyLineAsJson : {false, true}) {
+      Replay replay;
+      std::string error;
+      EXPECT_FALSE(ParseReplay(c.text, "r.jsonl", replay, error, everyLineAsJson)) << c.text;
+      EXPECT_EQ(error, c.error) << c.text;
+    }
+  }
+}
+
 TEST(ReplayFileTest, PlainLinesReadAsTheJsonParserReadsThem) {
   // Lines of the plain form and their near neighbours, each read both ways.
   const char* const texts[] = {
@@ -344,6 +371,33 @@ TEST_F(ReplayFileOnDiskTest, ALineBeyondTheLimitIsAFaultWhereverItEnds) {
   });
   EXPECT_EQ(fault, zeros + ":1: the line is longer than " + std::to_string(limit) + " bytes");
 #endif
+}
+
+TEST_F(ReplayFileOnDiskTest, ALineAtTheLimitIsReadWithEitherLineEnd) {
+  const std::size_t limit = ReplayReader::kMaxLineBytes;
+  const std::string atLimit = std::string("#").append(limit - 1, 'a');
+  // Placed so that the CR LF falls inside one read, and across two (the reads are 64 KiB).
+  for (const std::size_t lead : {std::size_t{0}, std::size_t{65535}}) {
+    for (const char* end : {"\n", "\r\n"}) {
+      std::string text(lead, '\n');
+      text.append(atLimit).append(end).append("{\"t\": 20}").append(end);
+      const std::string path = Write("limit.jsonl", text);
+      ReplayReader reader;
+      std::string error;
+      ASSERT_TRUE(reader.Open(path, error)) << error;
+      ReplayFrame frame;
+      EXPECT_EQ(reader.Next(frame, error), ReplayReader::Result::kFrame)
+          << error << " (lead " << lead << ", " << (end[0] == '\r' ? "CR LF" : "LF") << ")";
+      EXPECT_EQ(frame.t, 20u);
+      // A CR that ends no line is a byte of the line.
+      text = std::string(lead, '\n').append(atLimit).append("\rb\n{\"t\": 20}\n");
+      const std::string over = Write("over.jsonl", text);
+      ASSERT_TRUE(reader.Open(over, error)) << error;
+      EXPECT_EQ(reader.Next(frame, error), ReplayReader::Result::kError);
+      EXPECT_EQ(error, over + ":" + std::to_string(lead + 1) + ": the line is longer than " +
+                           std::to_string(limit) + " bytes");
+    }
+  }
 }
 
 TEST_F(ReplayFileOnDiskTest, AFileReadsInPiecesAsItsTextWouldAndAgainAfterARewind) {

@@ -12,8 +12,18 @@
 #include <X11/Xutil.h>
 // clang-format on
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <sstream>
+#include <string>
+#include <thread>
 #include <vector>
 
 namespace quillaro {
@@ -283,6 +293,94 @@ TEST(X11SinkCreate, AMissingDisplayIsNamedInTheError) {
   auto sink = X11OutputSink::Create(":4711", error, notes);
   EXPECT_EQ(sink, nullptr);
   EXPECT_EQ(error, "cannot open the X display \":4711\": set DISPLAY to a running X server");
+}
+
+// A private X server for a test that ends it: Xvfb on a display it picks itself.
+struct OwnServer {
+  pid_t pid = -1;
+  std::string display;
+
+  OwnServer() {
+    int fds[2];
+    if (::pipe(fds) != 0) return;
+    pid = ::fork();
+    if (pid == 0) {
+      ::close(fds[0]);
+      ::prctl(PR_SET_PDEATHSIG, SIGKILL);  // not left behind by a test that is killed
+      const int quiet = ::open("/dev/null", O_WRONLY);
+      ::dup2(quiet, STDOUT_FILENO);
+      ::dup2(quiet, STDERR_FILENO);
+      const std::string fd = std::to_string(fds[1]);
+      ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-noreset",
+               "-nolisten", "tcp", static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(fds[1]);
+    char c = 0;
+    std::string number;
+    while (::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    ::close(fds[0]);
+    if (!number.empty()) display = ":" + number;
+  }
+  void Kill() {
+    if (pid <= 0) return;
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    pid = -1;
+  }
+  ~OwnServer() { Kill(); }
+};
+
+// The X server dies while the engine's thread sends: the sink reports the loss once, on
+// that thread, and from then on does nothing; the process goes on, and the sink can be
+// destroyed from another thread (Xlib leaves a lost display locked by the thread that
+// noticed, which would make closing it wait for ever).
+TEST(X11SinkLoss, AServerThatDiesLeavesTheSinkSilentAndTellsOnce) {
+  OwnServer server;
+  ASSERT_FALSE(server.display.empty()) << "Xvfb did not start";
+  std::atomic<int> told{0};
+  std::atomic<bool> toldOnSender{false};
+  std::thread::id sender;
+  std::string error;
+  std::ostringstream notes;
+  auto sink = X11OutputSink::Create(server.display.c_str(), error, notes, [&] {
+    told.fetch_add(1);
+    toldOnSender = std::this_thread::get_id() == sender;
+  });
+  ASSERT_NE(sink, nullptr) << error;
+  sink->SetCursorPos(100, 200, CursorMoveKind::kAbsolute);
+  const CursorPos before = sink->GetCursorPos();
+  EXPECT_EQ(before.x, 100);
+
+  std::atomic<bool> sending{false};
+  std::thread engine([&] {
+    sender = std::this_thread::get_id();
+    sending = true;
+    // What a tick of rapid fire and a moving stick sends, until the loss is known.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!sink->Lost() && std::chrono::steady_clock::now() < deadline) {
+      sink->MouseButton(SinkMouseButton::kLeft, true, 0, 0);
+      const CursorPos at = sink->GetCursorPos();
+      sink->SetCursorPos(at.x == 100 ? 101 : 100, 200, CursorMoveKind::kRelative);
+      sink->MouseButton(SinkMouseButton::kLeft, false, 0, 0);
+      sink->Key(0x41, 0, true);
+      sink->Key(0x41, 0, false);
+      sink->Flush();
+    }
+    // Calls after the loss do nothing, and the cursor reads as where it last was.
+    sink->Key(0x41, 0, true);
+    sink->Command(WindowCommand::kMaximize);
+    sink->Flush();
+    const CursorPos after = sink->GetCursorPos();
+    EXPECT_EQ(after.y, 200);
+  });
+  while (!sending) std::this_thread::yield();
+  server.Kill();
+  engine.join();
+  EXPECT_TRUE(sink->Lost());
+  EXPECT_EQ(told.load(), 1);
+  EXPECT_TRUE(toldOnSender.load());
+  sink.reset();  // closes the lost display from this thread without waiting for ever
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app_test_support.h"
+#include "quillaro_program.h"
 #include "screenshot.h"
 #include "settings/path_text.h"
 
@@ -26,117 +27,12 @@ using test::ReadText;
 using test::ShellHasIcon;
 using test::WriteText;
 
-struct Finished {
-  DWORD status = STILL_ACTIVE;
-  std::string out;
-  std::string err;
-};
-
-std::wstring Quote(const std::wstring& argument) {
-  return L"\"" + argument + L"\"";
-}
-
-// Quillaro.exe with `arguments`, its output read through pipes when `capture`.
-class Program {
- public:
-  explicit Program(const std::vector<std::wstring>& arguments, bool capture = false) {
-    std::wstring line = Quote(Utf8ToPath(QUILLARO_EXE).wstring());
-    for (const std::wstring& argument : arguments) line += L" " + Quote(argument);
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    if (capture) {
-      ::CreatePipe(&outRead_, &outWrite_, &inherit, 0);
-      ::CreatePipe(&errRead_, &errWrite_, &inherit, 0);
-      ::SetHandleInformation(outRead_, HANDLE_FLAG_INHERIT, 0);
-      ::SetHandleInformation(errRead_, HANDLE_FLAG_INHERIT, 0);
-      startup.dwFlags = STARTF_USESTDHANDLES;
-      startup.hStdOutput = outWrite_;
-      startup.hStdError = errWrite_;
-      startup.hStdInput = nullptr;
-    }
-    started_ = ::CreateProcessW(nullptr, line.data(), nullptr, nullptr, capture, 0, nullptr,
-                                nullptr, &startup, &info_) != FALSE;
-    if (capture) {
-      ::CloseHandle(outWrite_);
-      ::CloseHandle(errWrite_);
-    }
-  }
-  ~Program() {
-    if (started_ && ::WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT) {
-      ::TerminateProcess(info_.hProcess, 99);
-    }
-    for (HANDLE h : {info_.hProcess, info_.hThread, outRead_, errRead_}) {
-      if (h != nullptr) ::CloseHandle(h);
-    }
-  }
-  Program(const Program&) = delete;
-  Program& operator=(const Program&) = delete;
-
-  bool Started() const { return started_; }
-  DWORD Id() const { return info_.dwProcessId; }
-  // Waits for the end; nullopt when it did not end in time.
-  std::optional<Finished> Wait(DWORD timeoutMs = 10000) {
-    Finished result;
-    if (outRead_ != nullptr) {
-      result.out = Drain(outRead_);
-      result.err = Drain(errRead_);
-    }
-    if (::WaitForSingleObject(info_.hProcess, timeoutMs) != WAIT_OBJECT_0) return std::nullopt;
-    ::GetExitCodeProcess(info_.hProcess, &result.status);
-    return result;
-  }
-
- private:
-  static std::string Drain(HANDLE pipe) {
-    std::string text;
-    char buffer[4096];
-    DWORD read = 0;
-    while (::ReadFile(pipe, buffer, sizeof buffer, &read, nullptr) && read > 0) {
-      text.append(buffer, read);
-    }
-    return text;
-  }
-
-  PROCESS_INFORMATION info_{};
-  HANDLE outRead_ = nullptr, outWrite_ = nullptr, errRead_ = nullptr, errWrite_ = nullptr;
-  bool started_ = false;
-};
-
-HWND FindFrame(DWORD timeoutMs = 15000) {
-  HWND frame = nullptr;
-  PumpUntil([&] { return (frame = ::FindWindowW(L"QuillaroClass", nullptr)) != nullptr; },
-            timeoutMs);
-  return frame;
-}
-
-// The visible top-level window titled "Quillaro" of process `pid`, other than the frame.
-HWND SettingsWindowOf(DWORD pid) {
-  struct Search {
-    DWORD pid;
-    HWND found;
-  } search{pid, nullptr};
-  ::EnumWindows(
-      [](HWND window, LPARAM context) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(context);
-        DWORD owner = 0;
-        ::GetWindowThreadProcessId(window, &owner);
-        wchar_t className[64] = {};
-        ::GetClassNameW(window, className, 64);
-        if (owner == s->pid && ::IsWindowVisible(window) &&
-            std::wstring(className) != L"QuillaroClass" && test::WindowText(window) == "Quillaro") {
-          s->found = window;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
-void Settle(DWORD ms) {
-  PumpUntil([] { return false; }, ms);
-}
+using test::ControlOf;
+using test::FindFrame;
+using test::Finished;
+using test::Program;
+using test::SettingsWindowOf;
+using test::Settle;
 
 class QuillaroExeTest : public ::testing::Test {
  protected:
@@ -210,7 +106,9 @@ TEST_F(QuillaroExeTest, RunsInTheTrayAndASecondStartOpensTheRunningCopysSettings
   ASSERT_TRUE(ended);
   EXPECT_EQ(ended->status, 0u);
   EXPECT_EQ(::FindWindowW(L"QuillaroClass", nullptr), nullptr);
-  EXPECT_NE(GlobalFile().find("iSaveVersion=1"), std::string::npos);
+  // The file the program made has Windows' line ends (tests/win32/settings_format_test.cpp
+  // checks the code page).
+  EXPECT_NE(GlobalFile().find("iSaveVersion=1\r\n"), std::string::npos) << GlobalFile();
   Settle(300);
   test::SaveScreenshot(test::ScreenshotDir() / L"app-after-quit.png");
 }
@@ -270,26 +168,6 @@ TEST_F(QuillaroExeTest, TheIconOpensTheMenuOnTheRightButtonAndTheSettingsOnTheLe
   const std::optional<Finished> ended = program.Wait(5000);
   ASSERT_TRUE(ended);
   EXPECT_EQ(ended->status, 0u);
-}
-
-// The child of `window` with control identifier `id`, at any depth (a page of the sheet).
-HWND ControlOf(HWND window, int id) {
-  struct Search {
-    int id;
-    HWND found;
-  } search{id, nullptr};
-  ::EnumChildWindows(
-      window,
-      [](HWND child, LPARAM context) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(context);
-        if (::GetDlgCtrlID(child) == s->id && ::IsWindowVisible(child)) {
-          s->found = child;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
 }
 
 struct OpenDialog {
