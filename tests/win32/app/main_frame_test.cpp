@@ -369,10 +369,8 @@ TEST_F(MainFrameTest, TrayMenuOffersTheFirstTenFavouritesAndChoosingOneLoadsIt) 
 
   // Twelve favourites: the first ten of the listing; a command past the listing's end is
   // ignored.
-  // (Appended: GCC 12 at -O3 warns falsely of overlapping copies in "z" + std::string.)
   for (int i = 0; i < 9; ++i)
-    WriteText(favourites / Utf8ToPath(std::string("z").append(std::to_string(i)).append(".ini")),
-              "");
+    WriteText(favourites / Utf8ToPath("z" + std::to_string(i) + ".ini"), "");
   menuChoice = 0;
   ::SendMessageW(window, 32868, 1, WM_RBUTTONDOWN);
   ASSERT_EQ(menuItems.size(), 13u);
