@@ -2,7 +2,7 @@
 # SPDX-FileCopyrightText: 2026 The Quillaro developers
 # SPDX-License-Identifier: MIT
 # The figures of a Quillaro that has nothing to do, side by side in one run:
-#   bench/idle_figures.sh [--seconds N] [--build DIR]
+#   bench/idle_figures.sh [--seconds N] [--build DIR] [--windows WDIR]
 # DIR (default build/release, which the release preset builds with the figure programs)
 # holds the program and the figure programs; N (default 60) is the length of each idle
 # measurement.
@@ -15,20 +15,28 @@
 #    shares with its guardian); for the tray program also its X11 guardian process.
 # 2. The engine's thread with no controller, with a virtual pad at rest and with its stick
 #    held (idle_wakeups_figure).
-# 3. Press-to-output latency, the engine ticking and waking from rest (press_latency_bench).
+# 3. Press-to-output latency to a focused X client's key event, from rest and with the stick
+#    held (the engine ticking and moving the cursor), and the engine's wake-ups per second
+#    in each state afterwards (press_latency_bench; QUILLARO_FIGURE_PRESSES presses each,
+#    default 500).
 # 4. The simulation of dense replays (a line on every tick), 1x and 16x as long: ticks per
 #    second and peak resident memory.
+# 5. With --windows WDIR (a build of the windows preset): Quillaro.exe under Wine at rest
+#    with no controller, and beside it an empty Win32 tray program (win_empty_tray_figure):
+#    wake-ups per second of each program's threads, and of the Wine server meanwhile.
 set -eu
 
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/.." && pwd)
 seconds=60
 build="$root/build/release"
+windows=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --seconds) shift; seconds="$1" ;;
     --build) shift; build=$(cd "$1" && pwd) ;;
-    *) echo "usage: idle_figures.sh [--seconds N] [--build DIR]" >&2; exit 2 ;;
+    --windows) shift; windows=$(cd "$1" && pwd) ;;
+    *) echo "usage: idle_figures.sh [--seconds N] [--build DIR] [--windows WDIR]" >&2; exit 2 ;;
   esac
   shift
 done
@@ -102,15 +110,16 @@ echo "== 2. The engine with nothing to do, and with the stick held"
 "$build/bench/idle_wakeups_figure" "$seconds"
 
 # --- 3. Press to output ----------------------------------------------------------------
-echo "== 3. Press-to-output latency (milliseconds), ticking / waking from rest"
+echo "== 3. Press-to-output latency (milliseconds, to the X client's KeyPress), and wake-ups"
 "$root/tests/support/with-xvfb.sh" --wm -- "$build/bench/press_latency_bench" \
   --benchmark_format=csv 2>/dev/null |
   awk -F, '/BM_PressLatency/ {
     name = $1; gsub(/"/, "", name)
-    mode = (name ~ /from_rest:1/) ? "waking from rest" : "ticking"
+    mode = (name ~ /stick_held:1/) ? "stick held" : "from rest"
     for (i = 1; i <= NF; ++i) { if (head[i] != "") value[head[i]] = $i }
-    printf "  %-18s median %6.2f  p99 %6.2f  max %6.2f  (%d presses, %d lost)\n", mode,
-           value["median_ms"], value["p99_ms"], value["max_ms"], value["presses"], value["lost"]
+    printf "  %-10s median %5.2f  p99 %5.2f  max %5.2f  (%d presses, %d lost)  %5.1f wake-ups/s\n",
+           mode, value["median_ms"], value["p99_ms"], value["max_ms"], value["presses"],
+           value["lost"], value["wakeups_per_s"]
   }
   /^name,/ { gsub(/"/, ""); for (i = 1; i <= NF; ++i) head[i] = $i }'
 
@@ -153,3 +162,35 @@ for scale in 1 16; do
   measure "$ticks" "$work/dense.jsonl"
   rm -f "$work/dense.jsonl"
 done
+
+# --- 5. Windows under Wine --------------------------------------------------------------
+[ -n "$windows" ] || exit 0
+echo "== 5. Under Wine, no controller, $seconds s each: Quillaro.exe and an empty tray program"
+cat >"$work/wine.sh" <<'EOF'
+#!/bin/sh
+# Runs inside the private X server: each program alone in the build's Wine prefix.
+set -eu
+windows=$1 seconds=$2 work=$3
+switches() {
+  cat /proc/"$1"/task/*/status 2>/dev/null |
+    awk '/^(non)?voluntary_ctxt_switches:/ { s += $2 } END { print s + 0 }'
+}
+"$windows/wine-run.sh" --prepare
+for program in src/win32/app/Quillaro.exe bench/windows/win_empty_tray_figure.exe; do
+  mkdir -p "$work/wine-settings"
+  "$windows/wine-run.sh" "$windows/$program" --settings-dir "Z:$work/wine-settings" \
+    >/dev/null 2>&1 &
+  sleep 8
+  pid=$(pgrep -f "$windows/$program" | head -n 1)
+  server=$(pgrep -f wineserver | head -n 1)
+  p0=$(switches "$pid"); s0=$(switches "$server")
+  sleep "$seconds"
+  p1=$(switches "$pid"); s1=$(switches "$server")
+  awk -v name="$(basename "$program")" -v p="$((p1 - p0))" -v s="$((s1 - s0))" -v t="$seconds" \
+    'BEGIN { printf "  %-26s %7.2f wake-ups/s   wineserver %7.2f/s\n", name, p / t, s / t }'
+  kill "$pid" 2>/dev/null || true
+  "$windows/wine-run.sh" --stop
+done
+EOF
+chmod +x "$work/wine.sh"
+"$root/tests/support/with-xvfb.sh" -- "$work/wine.sh" "$windows" "$seconds" "$work"

@@ -4,9 +4,14 @@
 // through the files (one atomic write each) and in memory only.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <random>
+#include <sys/resource.h>
 
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "settings/file_read.h"
 #include "settings/profile.h"
 #include "settings/storage.h"
 
@@ -92,6 +97,22 @@ void BM_FavouriteInMemory(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FavouriteInMemory);
+
+// A hand-kept global file of nearly 1 MiB (short key lines, the worst case for the records
+// held per line): one stick save, and the peak resident size of the whole run as a counter.
+void BM_SaveStickOptionIntoALargeFile(benchmark::State& state) {
+  TempSettings t;
+  const fs::path global = t.storage().GlobalFile();
+  std::string text = "[ButtonSetting]\nm_strLastFavourite=ベンチ\n[Mine]\n";
+  while (text.size() + 4 < quillaro::kMaxSettingsFileBytes - 4096) text += "k=1\n";
+  std::ofstream(global, std::ios::binary) << text;
+  t.storage().SerializeStickOption(false);  // read once, as at start-up
+  for (auto _ : state) t.storage().SerializeStickOption(true);
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  state.counters["peak_rss_kib"] = static_cast<double>(usage.ru_maxrss);
+}
+BENCHMARK(BM_SaveStickOptionIntoALargeFile);
 
 }  // namespace
 

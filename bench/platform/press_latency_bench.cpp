@@ -1,22 +1,29 @@
 // SPDX-FileCopyrightText: 2026 The Quillaro developers
 // SPDX-License-Identifier: MIT
-// Latency from a pad button press to the X event a client window sees: a virtual SDL pad
-// in this process, the SDL controller, the engine thread and the X11 sink, against a test
-// client on its own connection. Needs an X display with a window manager:
+// Latency from a pad button press to the key event a client window sees: a virtual SDL pad
+// in this process, the SDL controller with the notice of each change of the pad
+// (noticed_controller.h, as the kernel gives it for a real pad), the engine thread and the
+// X11 sink, against a focused test client on its own connection. Needs an X display with
+// a window manager:
 //   tests/support/with-xvfb.sh --wm -- press_latency_bench
 // The presses fall at random phases of the tick; QUILLARO_FIGURE_PRESSES (default 500)
-// presses per run. Two ways: /0 the engine reads the pad on every tick (a virtual pad
-// reports no input of its own); /1 the engine rests between presses and wakes on the
-// notice of each change (noticed_controller.h), as it does for a real pad.
+// presses per run. Two ways: /0 the engine rests between presses; /1 the stick is held, so
+// the engine ticks (and moves the cursor) on every period while the presses come. Then,
+// for QUILLARO_FIGURE_SECONDS (default 10) without presses, the wake-ups per second of the
+// threads but this one (the engine's): at rest, and with the stick held.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -35,6 +42,23 @@ namespace quillaro {
 namespace {
 
 using Steady = std::chrono::steady_clock;
+
+// Context switches of every thread of this process but the calling (main) one.
+long OtherThreadSwitches() {
+  long total = 0;
+  const std::string self = std::to_string(getpid());
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    if (task.path().filename() == self) continue;
+    std::ifstream status(task.path() / "status");
+    for (std::string line; std::getline(status, line);) {
+      if (line.rfind("voluntary_ctxt_switches:", 0) == 0 ||
+          line.rfind("nonvoluntary_ctxt_switches:", 0) == 0) {
+        total += std::atol(line.substr(line.find(':') + 1).c_str());
+      }
+    }
+  }
+  return total;
+}
 
 void BM_PressLatency(benchmark::State& state) {
   test_support::X11TestClient client;
@@ -58,17 +82,14 @@ void BM_PressLatency(benchmark::State& state) {
   }
 
   SettingsStore settings;
-  CPadButton left;
-  left.m_eButtonType = BUTTON_MOUSE;
-  left.m_eMouseButton = MOUSE_LEFT;
-  settings.SetPadButton(0, left);
-  const bool fromRest = state.range(0) != 0;
-  SdlController ticking;
-  figures::NoticedController noticed;
-  ControllerSource& controller = fromRest ? static_cast<ControllerSource&>(noticed) : ticking;
-  const auto notice = [&] {
-    if (fromRest) noticed.Notice();
-  };
+  CPadButton key;
+  key.m_eButtonType = BUTTON_KEYBOARD;
+  key.m_nKeyboardVKey = 0x41;  // A
+  key.m_nKeyboardLParam = 0x001E0001;
+  settings.SetPadButton(0, key);
+  const bool stickHeld = state.range(0) != 0;
+  figures::NoticedController controller;
+  const auto notice = [&] { controller.Notice(); };
   SteadyClock clock;
   Engine engine(settings, controller, *sink, clock, nullptr);
   engine.SetScreenSize(sink->ScreenWidth(), sink->ScreenHeight());
@@ -82,6 +103,11 @@ void BM_PressLatency(benchmark::State& state) {
   thread.Start();
   notice();  // the pad was attached before: it arrives
   while (!engine.HasController()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  if (stickHeld) {
+    SDL_JoystickSetVirtualAxis(pad, 0, 32767);
+    notice();
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
   client.Drain();
 
   const int presses = figures::CountFromEnv("QUILLARO_FIGURE_PRESSES", 500);
@@ -98,7 +124,7 @@ void BM_PressLatency(benchmark::State& state) {
       const auto pressed = Steady::now();
       SDL_JoystickSetVirtualButton(pad, 0, SDL_PRESSED);
       notice();
-      if (!waitFor(ButtonPress)) {
+      if (!waitFor(KeyPress)) {
         ++lost;
         continue;
       }
@@ -106,9 +132,14 @@ void BM_PressLatency(benchmark::State& state) {
           std::chrono::duration<double, std::milli>(Steady::now() - pressed).count());
       SDL_JoystickSetVirtualButton(pad, 0, SDL_RELEASED);
       notice();
-      if (!waitFor(ButtonRelease)) ++lost;
+      if (!waitFor(KeyRelease)) ++lost;
     }
   }
+  client.Drain();
+  const int seconds = figures::CountFromEnv("QUILLARO_FIGURE_SECONDS", 10);
+  const long switches = OtherThreadSwitches();
+  std::this_thread::sleep_for(std::chrono::seconds(seconds));
+  state.counters["wakeups_per_s"] = static_cast<double>(OtherThreadSwitches() - switches) / seconds;
   thread.Stop();
   SDL_JoystickClose(pad);
   SDL_JoystickDetachVirtual(index);
@@ -125,7 +156,7 @@ void BM_PressLatency(benchmark::State& state) {
 BENCHMARK(BM_PressLatency)
     ->Arg(0)
     ->Arg(1)
-    ->ArgName("from_rest")
+    ->ArgName("stick_held")
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kSecond);

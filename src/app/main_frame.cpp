@@ -102,6 +102,8 @@ void CMainFrame::Create() {
   // A failed start has queued its fatal box, which ends the program; nothing is added.
   if (!engineStarted_) return;
   CreateTrayIcon();
+  // A save that failed at start-up is told now, from the icon.
+  storage_.SetSaveNoticeHandler([this](const SaveNotice& notice) { ShowSaveNotice(notice); });
 
   if (!TrayAvailable()) {
     std::ostream& out = hooks_.notices != nullptr ? *hooks_.notices : StandardError();
@@ -114,6 +116,8 @@ void CMainFrame::Create() {
 void CMainFrame::Exit(int status) {
   if (exiting_) return;
   exiting_ = true;
+  // The saves of the way out are named on standard error only.
+  storage_.SetSaveNoticeHandler({});
   runner_->Stop();
   RemoveTrayIcon();
   // The sheet cannot go while a dialog of it runs its loop; the modal windows end first,
@@ -134,6 +138,7 @@ void CMainFrame::Finish(int status) {
   if (finished_) return;
   finished_ = true;
   delete noTrayNotice_.data();
+  delete saveNoticeBox_.data();
   CloseSettingSheet();
   storage_.SerializeAppVersion(true);
   emit finished(status);
@@ -290,6 +295,29 @@ void CMainFrame::ShowNoTrayNotice() {
   box->show();
   box->raise();
   box->activateWindow();
+}
+
+void CMainFrame::ShowSaveNotice(const SaveNotice& notice) {
+  if (exiting_) return;
+  if (hooks_.showSaveNotice) {
+    hooks_.showSaveNotice(notice);
+    return;
+  }
+  const QString title = QString::fromStdString(notice.title);
+  const QString text = QString::fromStdString(notice.text);
+  if (tray_ && TrayAvailable()) {
+    tray_->showMessage(title, text, QSystemTrayIcon::Warning, 15000);
+    return;
+  }
+  // Without a notification area: a box that waits for nobody, like the one above.
+  delete saveNoticeBox_.data();
+  UseApplicationIcon();
+  auto* box = new QMessageBox(QMessageBox::Warning, title, text, QMessageBox::NoButton);
+  box->setEscapeButton(box->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole));
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setTextFormat(Qt::PlainText);
+  saveNoticeBox_ = box;
+  box->show();
 }
 
 void CMainFrame::OnChooseButtonSetting(int command) {

@@ -76,8 +76,11 @@ struct FrameHooks {
   // Shows the fatal error's box and returns when it is closed. Empty: ShowFatalErrorBox.
   std::function<void(FatalError)> showFatalBox;
   // Where the one notice about a missing notification area, and the one line about each
-  // settings file that cannot be read, go. Null: std::cerr.
+  // settings file that cannot be read or saved, go. Null: std::cerr.
   std::ostream* notices = nullptr;
+  // Shows the notice about a failing save. Empty: the tray icon's message, or a message
+  // box where there is no notification area.
+  std::function<void(const SaveNotice&)> showSaveNotice;
 };
 
 class CMainFrame final : public QObject, public EngineHost {
@@ -141,6 +144,9 @@ class CMainFrame final : public QObject, public EngineHost {
   // The message shown once per run when the sheet is closed and no notification area
   // exists; null while it is not shown.
   QWidget* NoTrayNotice() const { return noTrayNotice_; }
+  // The box that tells of a failing save where there is no notification area; null while
+  // it is not shown.
+  QWidget* SaveNoticeBox() const { return saveNoticeBox_; }
   std::int32_t ScreenWidth() const { return g_nScreenWidth; }
   std::int32_t ScreenHeight() const { return g_nScreenHeight; }
   SettingsStore& Settings() { return settings_; }
@@ -161,6 +167,8 @@ class CMainFrame final : public QObject, public EngineHost {
   void ChooseButtonSetting(int command);
   bool TrayAvailable() const;
   void ShowNoTrayNotice();
+  // Storage decided that the user is told (once per run of failures); this only shows it.
+  void ShowSaveNotice(const SaveNotice& notice);
   void CreateTrayIcon();
   void CreateTrayMenu();
   // Whether the icon is drawn by Qt's own window docked into an XEmbed notification area.
@@ -193,6 +201,7 @@ class CMainFrame final : public QObject, public EngineHost {
   // event loop ended first.
   std::vector<QPointer<CPropsheetMain>> closedSheets_;
   QPointer<QWidget> noTrayNotice_;
+  QPointer<QWidget> saveNoticeBox_;
   bool noTrayNoticeShown_ = false;
 
   bool created_ = false;

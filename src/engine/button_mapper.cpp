@@ -55,6 +55,25 @@ void ButtonMapper::MapButtons(std::uint32_t now, const DIJOYSTATE2& state,
   }
 }
 
+void ButtonMapper::MapEdges(std::uint32_t at, const DIJOYSTATE2& state,
+                            const PadButtonArray& buttons, bool suspended) {
+  if (!created_) return;  // the first pass creates the records
+  for (int i = 0; i < kPadButtonCount; ++i) {
+    const CPadButton& b = buttons[static_cast<std::size_t>(i)];
+    PadButtonState& s = states_[static_cast<std::size_t>(i)];
+    const bool held = state.ButtonDown(i) != b.m_bReverse;
+    if (held == s.m_bLastPressed) continue;
+    // As the pass at `at` takes the edge: rapid fire cannot be due on its press.
+    const EButtonEdge event = held ? EDGE_PRESS : EDGE_RELEASE;
+    s.m_dwPressTime = held ? at : 0;
+    if (!suspended && event != s.m_eLastSent) {
+      actions_.Dispatch(event, b, s.m_Held);
+      s.m_eLastSent = event;
+    }
+    s.m_bLastPressed = held;
+  }
+}
+
 bool ButtonMapper::AtRest(const DIJOYSTATE2& state, const PadButtonArray& buttons) const {
   if (!created_) return false;
   // The pass that read `state` took every edge it holds; only rapid fire acts on a button

@@ -32,6 +32,14 @@ class ButtonMapper {
   void MapButtons(std::uint32_t now, const DIJOYSTATE2& state, const PadButtonArray& buttons,
                   bool suspended);
 
+  // Between two passes: the press and release edges of the buttons whose state in `state`
+  // differs from the last pass's, sent in ascending button order as the pass at `at` would
+  // send them (a press counts from `at`, which is what rapid fire's wait and repeats are
+  // timed from), so that the passes after it send what they would have sent had the pass at
+  // `at` read `state`. Nothing else: rapid fire's repeats wait for the passes.
+  void MapEdges(std::uint32_t at, const DIJOYSTATE2& state, const PadButtonArray& buttons,
+                bool suspended);
+
   // Lets go of every output still held, in button order, and records each button's output
   // as up (m_eLastSent = EDGE_RELEASE), so that nothing stays down when input stops.
   void ReleaseAll();

@@ -22,6 +22,8 @@ class ControllerWait {
     kDeadline,  // nothing else: the next tick is due at the deadline
     kArrival,   // a controller may have been attached (none is open)
     kInput,     // the open controller may have new input, or a controller came or went
+    kEdge,      // the open controller may have new input: between two ticks, the thread
+                // reads its buttons' edges at once (EngineThread); nothing else
   };
 
   virtual ~ControllerWait() = default;

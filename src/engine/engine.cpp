@@ -60,7 +60,11 @@ bool Engine::InitTimerResolution() {
 
 void Engine::Tick(std::uint32_t timerId, std::uint32_t skipped) {
   if (fatal_.load()) return;
+  TickOnce(timerId, skipped);
+  if (!fatal_.load() && WhatNext() != Next::kTick) sink_.Quiet();
+}
 
+void Engine::TickOnce(std::uint32_t timerId, std::uint32_t skipped) {
   const std::uint32_t now = clock_.Now();
   if (!haveLastTick_) {
     lastTick_ = now;
@@ -118,12 +122,7 @@ void Engine::Tick(std::uint32_t timerId, std::uint32_t skipped) {
     g_JoyState = readBuffer_;
   }
 
-  // A copy of the settings only when they changed since the last tick took one.
-  if (!haveSnapshot_ || settings_.Generation() != snapshotGeneration_) {
-    snapshot_ = settings_.TakeSnapshot(snapshotGeneration_);
-    haveSnapshot_ = true;
-  }
-  const SettingsStore::Snapshot& settings = snapshot_;
+  const SettingsStore::Snapshot& settings = Settings();
   const bool suspended = g_nSuspend.load() != 0;
   core_->Process(now, elapsed, readBuffer_, settings, suspended);
   sink_.Flush();
@@ -131,6 +130,26 @@ void Engine::Tick(std::uint32_t timerId, std::uint32_t skipped) {
   // A change of the settings or of the suspend counter from here on wakes the thread (it
   // calls Wake), so a rest found now cannot outlive what it was found on.
   resting_ = core_->AtRest(kTickPeriodMs, readBuffer_, settings, suspended);
+}
+
+void Engine::ReadEdges(std::uint32_t timerId, std::uint32_t deadline) {
+  if (fatal_.load() || timerId != g_uTimerID.load() || !deviceOpen_.load()) return;
+  if (!controller_.Read(readBuffer_)) return;
+  {
+    std::lock_guard lock(stateMutex_);
+    g_JoyState = readBuffer_;
+  }
+  core_->mapper.MapEdges(deadline, readBuffer_, Settings().padButtons, g_nSuspend.load() != 0);
+  sink_.Flush();
+}
+
+const SettingsStore::Snapshot& Engine::Settings() {
+  // A copy of the settings only when they changed since the last one was taken.
+  if (!haveSnapshot_ || settings_.Generation() != snapshotGeneration_) {
+    snapshot_ = settings_.TakeSnapshot(snapshotGeneration_);
+    haveSnapshot_ = true;
+  }
+  return snapshot_;
 }
 
 void Engine::SetTimerId(std::uint32_t timerId) {

@@ -71,6 +71,15 @@ class Engine {
   // processed tick.
   void Tick(std::uint32_t timerId, std::uint32_t skipped = 0);
 
+  // Between ticks, when the controller reported input (engine thread): reads it at once
+  // and sends the press and release edges of the buttons that changed, as the tick due at
+  // `deadline` would have sent them: their times count from that deadline, so that it and
+  // the ticks after it send what they would have sent had it read this state. The stick
+  // and rapid fire's repeats wait for the ticks. Nothing without an open controller, after
+  // a fatal error, or from a timer that is not the running one; a failed read is left to
+  // the next tick. The state read is published as a tick's is.
+  void ReadEdges(std::uint32_t timerId, std::uint32_t deadline);
+
   // What the tick just run leaves for the next one (engine thread):
   enum class Next {
     kTick,       // tick again one period later: something is under way
@@ -128,8 +137,10 @@ class Engine {
 
  private:
   bool InitTimerResolution();
+  void TickOnce(std::uint32_t timerId, std::uint32_t skipped);
   void ReportFatal(FatalError error);
   void CloseController();
+  const SettingsStore::Snapshot& Settings();
 
   SettingsStore& settings_;
   ControllerSource& controller_;

@@ -6,6 +6,8 @@
 #include <chrono>
 #include <optional>
 
+#include "engine/tick_scheduler.h"
+
 namespace quillaro {
 
 namespace {
@@ -26,7 +28,30 @@ std::uint32_t ChooseTimerPeriod(std::uint32_t periodMin, std::uint32_t periodMax
   return period;
 }
 
-EngineThread::EngineThread(Engine& engine) : engine_(engine) {}
+void RealThreadTime::Wait(ControllerWait& waiter, ControllerWait::Until until,
+                          std::optional<std::uint32_t> deadline) {
+  using namespace std::chrono;
+  std::optional<ControllerWait::TimePoint> at;
+  if (deadline) {
+    const auto now = steady_clock::now();
+    if (dynamic_cast<const SteadyClock*>(&clock_) != nullptr) {
+      // The very moment the clock turns to the deadline, not up to a millisecond after.
+      const auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count();
+      const auto left = static_cast<std::int32_t>(*deadline - static_cast<std::uint32_t>(ms));
+      at = ControllerWait::TimePoint(milliseconds(ms + left));
+    } else {
+      const auto left = static_cast<std::int32_t>(*deadline - clock_.Now());
+      at = now + milliseconds(left > 0 ? left : 0);
+    }
+  }
+  waiter.Wait(until, at);
+}
+
+EngineThread::EngineThread(Engine& engine)
+    : engine_(engine), realTime_(engine.GetClock()), time_(realTime_) {}
+
+EngineThread::EngineThread(Engine& engine, ThreadTime& time)
+    : engine_(engine), realTime_(engine.GetClock()), time_(time) {}
 
 EngineThread::~EngineThread() {
   if (thread_.joinable()) Stop();
@@ -61,46 +86,56 @@ bool EngineThread::Running() const {
 }
 
 void EngineThread::Run() {
-  using Steady = std::chrono::steady_clock;
   using Until = ControllerWait::Until;
-  constexpr auto kPeriod = std::chrono::milliseconds(kTickPeriodMs);
+  const Clock& clock = engine_.GetClock();
   ControllerWait& waiter = engine_.Waiter();
 
-  auto next = Steady::now() + kPeriod;  // the grid's next deadline
-  std::uint32_t skipped = 0;
+  TickScheduler grid;
+  grid.Begin(clock.Now() + kTickPeriodMs);
+  // The millisecond of the last read of the buttons' edges between ticks.
+  std::optional<std::uint32_t> edgesRead;
   for (;;) {
-    // A wake before the deadline only lets the thread look for a stop request.
-    while (!stopRequested_.load() && Steady::now() < next) waiter.Wait(Until::kDeadline, next);
+    // Until the deadline, input is read at once for the buttons' edges: one read for what
+    // arrives within a millisecond, never two in the same one. Any other wake before the
+    // deadline only lets the thread look for a stop request.
+    while (!stopRequested_.load() && !grid.Due(clock.Now())) {
+      const bool edges = waiter.NotifiesInput() && engine_.HasController();
+      time_.Wait(waiter, edges ? Until::kEdge : Until::kDeadline, grid.Deadline());
+      if (!edges || stopRequested_.load() || grid.Due(clock.Now())) continue;
+      if (edgesRead == clock.Now()) {
+        time_.Wait(waiter, Until::kDeadline, clock.Now() + 1);
+        if (stopRequested_.load() || grid.Due(clock.Now())) continue;
+      }
+      edgesRead = clock.Now();
+      engine_.ReadEdges(timerId_, grid.Deadline());
+    }
     if (stopRequested_.load()) break;
-    engine_.Tick(timerId_, skipped);
-    skipped = 0;
+    engine_.Tick(timerId_, grid.LeftOut());
     if (engine_.Failed()) break;
-    // Absolute deadlines keep the period from drifting. After a long stall (a suspended
-    // machine, a tick held up by a slow sink) start afresh instead of ticking in a burst.
-    next += kPeriod;
-    const auto now = Steady::now();
-    if (now - next >= kPeriod) next = now;
+    const std::uint32_t now = clock.Now();
+    grid.Ticked(now);
 
-    std::optional<Steady::time_point> until;
+    std::optional<std::uint32_t> until;
     switch (engine_.WhatNext()) {
       case Engine::Next::kTick:
         continue;
       case Engine::Next::kOnArrival:
-        if (!waiter.NotifiesArrival()) until = now + std::chrono::milliseconds(kArrivalPollMs);
-        if (!stopRequested_.load()) waiter.Wait(Until::kArrival, until);
+        if (!waiter.NotifiesArrival()) until = now + static_cast<std::uint32_t>(kArrivalPollMs);
+        if (!stopRequested_.load()) time_.Wait(waiter, Until::kArrival, until);
         break;
       case Engine::Next::kOnInput:
         if (!waiter.NotifiesInput()) continue;
-        if (!stopRequested_.load()) waiter.Wait(Until::kInput, until);
+        if (!stopRequested_.load()) time_.Wait(waiter, Until::kInput, until);
         break;
     }
     // What woke the thread is seen by the first deadline of the grid not yet passed; the
-    // deadlines before it were left out.
-    const auto woke = Steady::now();
-    if (woke > next) {
-      const auto behind = (woke - next + kPeriod - std::chrono::nanoseconds(1)) / kPeriod;
-      next += behind * kPeriod;
-      skipped = static_cast<std::uint32_t>(behind);
+    // deadlines before it were left out. Input that ended a rest is read for its edges at
+    // once (it has a millisecond of its own: no read came during the rest).
+    grid.Woke(clock.Now());
+    if (stopRequested_.load() || grid.Due(clock.Now())) continue;
+    if (waiter.NotifiesInput() && engine_.HasController()) {
+      edgesRead = clock.Now();
+      engine_.ReadEdges(timerId_, grid.Deadline());
     }
   }
   std::lock_guard lock(mutex_);

@@ -54,6 +54,9 @@ class OutputSink {
   virtual void Command(WindowCommand command) = 0;
   // Called once at the end of every processed tick; sinks may flush buffered events.
   virtual void Flush() {}
+  // After a tick that leaves the engine without ticks to come until something happens (a
+  // rest, no controller): a sink may let go of what it keeps up between ticks.
+  virtual void Quiet() {}
 };
 
 }  // namespace quillaro

@@ -10,6 +10,8 @@
 #include "pages/text.h"
 #include "settings/favourites.h"
 #include "settings/names.h"
+#include "settings/path_text.h"
+#include "settings/save_notice.h"
 #include "settings/settings_store.h"
 #include "settings/storage.h"
 
@@ -170,7 +172,16 @@ void ButtonPageModel::OnButtonSetting() {
 }
 
 void ButtonPageModel::OnNewFavourite() {
-  Favourites(context_.storage).CreateNew();
+  if (!Favourites(context_.storage).CreateNew()) {
+    // Told each time, unlike the tray's notice: nothing else shows that no favourite came.
+    const std::optional<SaveNotice>& failure = context_.storage.LastSaveFailure();
+    const std::string reason =
+        failure ? SaveFailureReason(failure->error) : std::string("保存できません");
+    const std::string file = failure ? PathToUtf8(failure->file) : std::string();
+    Host().Message(
+        MessageRequest{Concat({"新しい設定を作成できませんでした（", reason, "）。\r\n", file}),
+                       "作成の失敗", MessageIcon::kError, MessageButtons::kOk});
+  }
   OnUpdateControl();
 }
 

@@ -23,6 +23,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #endif
 
 namespace quillaro {
@@ -45,6 +47,26 @@ constexpr std::string_view kTempDigits = "0123456789abcdefghijklmnopqrstuvwxyz";
 
 enum class TempResult { kWritten, kNameTaken, kFailed };
 
+class RefusalCategory final : public std::error_category {
+ public:
+  const char* name() const noexcept override { return "quillaro.write"; }
+  std::string message(int value) const override {
+    switch (static_cast<WriteRefusal>(value)) {
+      case WriteRefusal::kReadOnlyFile:
+        return "the file is read-only";
+      case WriteRefusal::kNotAFile:
+        return "not a regular file";
+      case WriteRefusal::kDanglingLink:
+        return "a symbolic link to a file that does not exist";
+      case WriteRefusal::kLinkLoop:
+        return "symbolic links that lead round in a circle";
+      case WriteRefusal::kLinkTargetNotAFile:
+        return "a symbolic link to something that is not a regular file";
+    }
+    return "refused";
+  }
+};
+
 NativeString TempName(const fs::path& target) {
   static thread_local std::mt19937_64 rng{std::random_device{}()};
   NativeString stem = target.filename().native().substr(0, kMaxTempStem);
@@ -63,31 +85,122 @@ NativeString TempName(const fs::path& target) {
 
 #ifdef _WIN32
 
-// What is known of the file to be replaced.
+// The common errors as their portable equivalents, so that callers can name them.
+std::error_code LastError() {
+  const DWORD error = ::GetLastError();
+  switch (error) {
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return std::make_error_code(std::errc::no_space_on_device);
+    case ERROR_ACCESS_DENIED:
+      return std::make_error_code(std::errc::permission_denied);
+    case ERROR_WRITE_PROTECT:
+      return std::make_error_code(std::errc::read_only_file_system);
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_FILE_NOT_FOUND:
+      return std::make_error_code(std::errc::no_such_file_or_directory);
+    default:
+      return {static_cast<int>(error), std::system_category()};
+  }
+}
+
+// What is known of the file to be replaced; `path` is where it is replaced.
 struct Target {
   bool exists = false;
-  bool replaceable = true;
+  std::error_code refusal;  // set: the file is not replaced
+  fs::path path;
 };
 
+// Whether the entry is a symbolic link; other reparse points (a cloud file's placeholder,
+// a deduplicated file) are files like any other.
+bool IsSymbolicLink(const fs::path& path) {
+  WIN32_FIND_DATAW data{};
+  const HANDLE find = ::FindFirstFileW(path.c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE) return false;
+  ::FindClose(find);
+  return (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 &&
+         data.dwReserved0 == IO_REPARSE_TAG_SYMLINK;
+}
+
+// Points target at the file at the end of the link at target.path and gives that file's
+// attributes; false, with the refusal set, when the link leads nowhere, round in a circle
+// or to a folder.
+bool Resolve(Target& target, DWORD& attributes) {
+  const HANDLE file =
+      ::CreateFileW(target.path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
+      target.refusal = WriteRefusal::kDanglingLink;
+    } else if (error == ERROR_CANT_RESOLVE_FILENAME) {
+      target.refusal = WriteRefusal::kLinkLoop;
+    } else {
+      ::SetLastError(error);
+      target.refusal = LastError();
+    }
+    return false;
+  }
+  BY_HANDLE_FILE_INFORMATION info{};
+  std::wstring final(MAX_PATH, L'\0');
+  bool ok = ::GetFileInformationByHandle(file, &info) != 0;
+  DWORD length = 0;
+  for (int attempt = 0; ok && attempt < 2; ++attempt) {
+    length = ::GetFinalPathNameByHandleW(file, final.data(), static_cast<DWORD>(final.size()),
+                                         FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (length == 0) ok = false;
+    if (length < final.size()) break;
+    final.resize(length + 1);  // too small: the length asked for, with its terminator
+  }
+  ok = ok && length > 0 && length < final.size();
+  if (!ok) target.refusal = LastError();
+  ::CloseHandle(file);
+  if (!ok) return false;
+  if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    target.refusal = WriteRefusal::kLinkTargetNotAFile;
+    return false;
+  }
+  final.resize(length);
+  target.path = fs::path(final);
+  attributes = info.dwFileAttributes;
+  return true;
+}
+
 Target Inspect(const fs::path& path) {
+  Target target;
+  target.path = path;
   const DWORD attributes = ::GetFileAttributesW(path.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     const DWORD error = ::GetLastError();
     // Anything but "not there" (no access, a bad name) leaves the file alone.
-    return {false, error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND};
+    if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) {
+      ::SetLastError(error);
+      target.refusal = LastError();
+    }
+    return target;
   }
-  const bool isFile = (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
-  return {true, isFile && (attributes & FILE_ATTRIBUTE_READONLY) == 0};
+  target.exists = true;
+  DWORD kept = attributes;
+  if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 && IsSymbolicLink(path)) {
+    if (!Resolve(target, kept)) return target;
+  }
+  if ((kept & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0) {
+    target.refusal = WriteRefusal::kNotAFile;
+  } else if ((kept & FILE_ATTRIBUTE_READONLY) != 0) {
+    target.refusal = WriteRefusal::kReadOnlyFile;
+  }
+  return target;
 }
 
 // Creates a file of a name nobody else uses and puts contents on the disk.
-TempResult WriteTemp(const fs::path& temp, std::string_view contents, const Target&) {
+TempResult WriteTemp(const fs::path& temp, std::string_view contents, std::error_code& error) {
   const HANDLE file = ::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
-    const DWORD error = ::GetLastError();
-    return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? TempResult::kNameTaken
-                                                                       : TempResult::kFailed;
+    const DWORD code = ::GetLastError();
+    if (code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS) return TempResult::kNameTaken;
+    error = LastError();
+    return TempResult::kFailed;
   }
   bool ok = true;
   while (ok && !contents.empty()) {
@@ -97,24 +210,32 @@ TempResult WriteTemp(const fs::path& temp, std::string_view contents, const Targ
     contents.remove_prefix(written);
   }
   ok = ok && ::FlushFileBuffers(file) != 0;
-  ok = ::CloseHandle(file) != 0 && ok;
+  if (!ok) error = LastError();
+  if (::CloseHandle(file) == 0 && ok) {
+    error = LastError();
+    ok = false;
+  }
   return ok ? TempResult::kWritten : TempResult::kFailed;
 }
 
 // Another program (a virus scanner, an indexer, a backup, an editor reading it) may hold
 // the file open for a moment without letting it be replaced. The move is tried again for
 // about half a second before the save counts as failed; a read-only file never gets here.
-bool MoveOver(const fs::path& temp, const fs::path& path) {
+bool MoveOver(const fs::path& temp, const fs::path& path, std::error_code& error) {
   static constexpr DWORD kRetryWaitsMs[] = {5, 10, 20, 40, 80, 100, 100, 100, 100};
   for (std::size_t attempt = 0;; ++attempt) {
     if (::MoveFileExW(temp.c_str(), path.c_str(),
                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0) {
       return true;
     }
-    const DWORD error = ::GetLastError();
-    const bool held = error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
-                      error == ERROR_ACCESS_DENIED;
-    if (!held || attempt == std::size(kRetryWaitsMs)) return false;
+    const DWORD code = ::GetLastError();
+    const bool held = code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION ||
+                      code == ERROR_ACCESS_DENIED;
+    if (!held || attempt == std::size(kRetryWaitsMs)) {
+      ::SetLastError(code);
+      error = LastError();
+      return false;
+    }
     ::Sleep(kRetryWaitsMs[attempt]);
   }
 }
@@ -123,11 +244,13 @@ void RemoveTemp(const fs::path& temp) {
   ::DeleteFileW(temp.c_str());
 }
 
-TempResult WriteAndMove(const fs::path& temp, const fs::path& path, std::string_view contents,
-                        const Target& target) {
-  const TempResult written = WriteTemp(temp, contents, target);
+TempResult WriteAndMove(const fs::path& temp, std::string_view contents, const Target& target,
+                        std::error_code& error) {
+  const TempResult written = WriteTemp(temp, contents, error);
   if (written == TempResult::kNameTaken) return written;
-  if (written == TempResult::kWritten && MoveOver(temp, path)) return TempResult::kWritten;
+  if (written == TempResult::kWritten && MoveOver(temp, target.path, error)) {
+    return TempResult::kWritten;
+  }
   RemoveTemp(temp);
   return TempResult::kFailed;
 }
@@ -151,18 +274,61 @@ void SyncFolder(const fs::path&) {}
 constexpr fs::perms kAnyWrite =
     fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
 
+// What is known of the file to be replaced; `path` is where it is replaced (the end of its
+// links).
 struct Target {
   bool exists = false;
-  bool replaceable = true;
+  std::error_code refusal;  // set: the file is not replaced
   fs::perms keep{};
+  fs::path path;
 };
 
+std::error_code Errno(int value) {
+  return {value, std::generic_category()};
+}
+
 Target Inspect(const fs::path& path) {
-  std::error_code ec;
-  const fs::file_status old = fs::status(path, ec);
-  if (!fs::exists(old)) return {};
-  const fs::perms perms = old.permissions();
-  return {true, fs::is_regular_file(old) && (perms & kAnyWrite) != fs::perms::none, perms};
+  Target target;
+  target.path = path;
+  struct stat named {};
+  if (::lstat(path.c_str(), &named) != 0) {
+    // Nothing there: the file is created. A folder above it that is missing or cannot be
+    // searched fails when the temporary file is made.
+    return target;
+  }
+  if (S_ISLNK(named.st_mode)) {
+    struct stat end {};
+    if (::stat(path.c_str(), &end) != 0) {
+      const int error = errno;
+      target.refusal = error == ELOOP    ? make_error_code(WriteRefusal::kLinkLoop)
+                       : error == ENOENT ? make_error_code(WriteRefusal::kDanglingLink)
+                                         : Errno(error);
+      return target;
+    }
+    if (!S_ISREG(end.st_mode)) {
+      target.refusal = WriteRefusal::kLinkTargetNotAFile;
+      return target;
+    }
+    // The file itself, every link on the way resolved, so that the temporary file is made
+    // beside it (a rename cannot cross file systems) and the rename replaces the file.
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (resolved == nullptr) {
+      target.refusal = Errno(errno);
+      return target;
+    }
+    target.path = resolved;
+    std::free(resolved);
+    named = end;
+  }
+  target.exists = true;
+  const auto perms = static_cast<fs::perms>(named.st_mode) & fs::perms::mask;
+  target.keep = perms;
+  if (!S_ISREG(named.st_mode)) {
+    target.refusal = WriteRefusal::kNotAFile;
+  } else if ((perms & kAnyWrite) == fs::perms::none) {
+    target.refusal = WriteRefusal::kReadOnlyFile;
+  }
+  return target;
 }
 
 bool WriteAll(int fd, std::string_view data) {
@@ -187,10 +353,14 @@ bool LockExclusive(int fd, bool wait) {
 // Creates a file of a name nobody else uses, puts contents on the disk and renames it over
 // the target. The temporary file is locked from its creation to its rename, so that the
 // clean-up of another process never takes it for the leftover of an interrupted save.
-TempResult WriteAndMove(const fs::path& temp, const fs::path& path, std::string_view contents,
-                        const Target& target) {
+TempResult WriteAndMove(const fs::path& temp, std::string_view contents, const Target& target,
+                        std::error_code& error) {
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) return errno == EEXIST ? TempResult::kNameTaken : TempResult::kFailed;
+  if (fd < 0) {
+    if (errno == EEXIST) return TempResult::kNameTaken;
+    error = Errno(errno);
+    return TempResult::kFailed;
+  }
   bool ok = LockExclusive(fd, true);
   // A clean-up that took the lock first has removed the file: try another name.
   struct stat info {};
@@ -203,9 +373,17 @@ TempResult WriteAndMove(const fs::path& temp, const fs::path& path, std::string_
     ok = ::fchmod(fd, static_cast<mode_t>(target.keep & fs::perms::mask)) == 0;
   }
   ok = ok && ::fsync(fd) == 0;
-  ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) ::unlink(temp.c_str());
-  ok = ::close(fd) == 0 && ok;
+  ok = ok && ::rename(temp.c_str(), target.path.c_str()) == 0;
+  if (!ok) {
+    error = Errno(errno);
+    ::unlink(temp.c_str());
+  }
+  // The data reached the disk with fsync; a failing close still counts (NFS reports
+  // errors late).
+  if (::close(fd) != 0 && ok) {
+    error = Errno(errno);
+    ok = false;
+  }
   return ok ? TempResult::kWritten : TempResult::kFailed;
 }
 
@@ -241,13 +419,25 @@ void SyncFolder(const fs::path& folder) {
 
 }  // namespace
 
-bool WriteFileAtomically(const fs::path& path, std::string_view contents) {
+const std::error_category& WriteRefusalCategory() {
+  static const RefusalCategory category;
+  return category;
+}
+
+bool WriteFileAtomically(const fs::path& path, std::string_view contents, std::error_code* error) {
+  std::error_code ignored;
+  std::error_code& why = error != nullptr ? *error : ignored;
+  why.clear();
   const Target target = Inspect(path);
-  if (!target.replaceable) return false;
-  const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+  if (target.refusal) {
+    why = target.refusal;
+    return false;
+  }
+  const fs::path folder =
+      target.path.parent_path().empty() ? fs::path(".") : target.path.parent_path();
   for (int attempt = 0; attempt < 8; ++attempt) {
-    const fs::path temp = folder / TempName(path);
-    switch (WriteAndMove(temp, path, contents, target)) {
+    const fs::path temp = folder / TempName(target.path);
+    switch (WriteAndMove(temp, contents, target, why)) {
       case TempResult::kNameTaken:
         continue;
       case TempResult::kFailed:
@@ -257,6 +447,7 @@ bool WriteFileAtomically(const fs::path& path, std::string_view contents) {
         return true;
     }
   }
+  why = std::make_error_code(std::errc::file_exists);
   return false;
 }
 
@@ -266,6 +457,27 @@ int RemoveStaleTempFiles(const fs::path& folder) {
   fs::directory_iterator it(folder, ec);
   for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
     if (IsTemporaryFileName(it->path().filename()) && RemoveIfAbandoned(it->path())) ++removed;
+  }
+  return removed;
+}
+
+int RemoveStaleTempFilesOfLink(const fs::path& file) {
+  std::error_code ec;
+  if (!fs::is_symlink(fs::symlink_status(file, ec))) return 0;
+  const fs::path real = fs::canonical(file, ec);
+  if (ec) return 0;
+  NativeString prefix(1, kTempLead);
+  prefix += real.filename().native().substr(0, kMaxTempStem);
+  for (const char c : kTempMarker) prefix += static_cast<NativeChar>(c);
+  int removed = 0;
+  fs::directory_iterator it(real.parent_path(), ec);
+  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    const fs::path name = it->path().filename();
+    if (name.native().size() == prefix.size() + kTempRandomLength &&
+        name.native().starts_with(prefix) && IsTemporaryFileName(name) &&
+        RemoveIfAbandoned(it->path())) {
+      ++removed;
+    }
   }
   return removed;
 }

@@ -13,6 +13,11 @@ std::string Favourites::Current() const {
 }
 
 void Favourites::Choose(const std::string& name) {
+  if (storage_.CurrentFavouriteUnsaved()) storage_.SerializeFavourite(true);
+  Load(name);
+}
+
+void Favourites::Load(const std::string& name) {
   storage_.SetCurrentFavourite(name);
   storage_.SerializeFavourite(false);
 }
@@ -24,8 +29,8 @@ bool Favourites::ChooseAt(std::size_t position) {
   return true;
 }
 
-void Favourites::CreateNew() {
-  storage_.CreateNewFavourite();
+bool Favourites::CreateNew() {
+  return storage_.CreateNewFavourite();
 }
 
 bool Favourites::IsTaken(const std::string& name) const {
@@ -61,10 +66,13 @@ bool Favourites::Rename(const std::string& oldName, const std::string& newName) 
 
 void Favourites::Delete(const std::vector<std::string>& shown, std::size_t index) {
   if (index >= shown.size()) return;
+  if (shown[index] != Current() && storage_.CurrentFavouriteUnsaved()) {
+    storage_.SerializeFavourite(true);
+  }
   storage_.DeleteFavouriteFile(shown[index]);
   const std::optional<std::size_t> next = NextCurrentAfterDelete(shown.size(), index);
   if (next) {
-    Choose(shown[*next]);
+    Load(shown[*next]);
   } else {
     CreateNew();
   }

@@ -45,14 +45,16 @@ class Favourites {
   std::string Current() const;
 
   // Makes `name` current and loads its assignments; a missing file gives the read
-  // defaults.
+  // defaults. Assignments of the current favourite that a failed save left only in memory
+  // are saved once more first.
   void Choose(const std::string& name);
   // Chooses the favourite at `position` of a fresh listing; false, and nothing changes,
   // when the listing has no such position.
   bool ChooseAt(std::size_t position);
   // A new favourite with the read defaults under the first free default name ("新規設定",
-  // "新規設定2", ...), made current and saved.
-  void CreateNew();
+  // "新規設定2", ...), made current and saved. false when its file cannot be written: the
+  // current favourite stays current (Storage::SaveFailure says why).
+  bool CreateNew();
 
   // Whether a favourite of this name exists (its file, found without regard to ASCII case).
   bool IsTaken(const std::string& name) const;
@@ -77,6 +79,8 @@ class Favourites {
   static std::optional<std::size_t> NextCurrentAfterDelete(std::size_t count, std::size_t index);
 
  private:
+  void Load(const std::string& name);
+
   Storage& storage_;
 };
 

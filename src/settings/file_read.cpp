@@ -58,9 +58,71 @@ std::string NotAFile(mode_t mode) {
   return "not a regular file";
 }
 
+FileIdentity IdentityOf(const struct stat& info) {
+  FileIdentity id;
+  id.device = static_cast<std::uint64_t>(info.st_dev);
+  id.inode = static_cast<std::uint64_t>(info.st_ino);
+  id.size = static_cast<std::uint64_t>(info.st_size);
+  id.modified = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+  id.changed = static_cast<std::int64_t>(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec;
+  return id;
+}
+
+#else
+
+// FNV-1a over the bytes.
+std::uint64_t Digest(std::string_view bytes) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (const char c : bytes) {
+    hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  }
+  return hash;
+}
+
+// The standard library gives no file index, and the time of the last write may not tell
+// two writes apart: the bytes' digest stands in for the inode. Reading them costs less
+// than parsing them.
+std::optional<FileIdentity> IdentityOf(const std::filesystem::path& path,
+                                       const std::string* text = nullptr) {
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec) return std::nullopt;
+  const auto written = std::filesystem::last_write_time(path, ec);
+  if (ec) return std::nullopt;
+  FileIdentity id;
+  id.size = size;
+  id.modified = static_cast<std::int64_t>(written.time_since_epoch().count());
+  if (text != nullptr) {
+    id.inode = Digest(*text);
+  } else if (size <= kMaxSettingsFileBytes) {
+    try {
+      std::ifstream in(path, std::ios::binary);
+      std::string bytes(static_cast<std::size_t>(size), '\0');
+      in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+      if (!in) return std::nullopt;
+      id.inode = Digest(bytes);
+    } catch (const std::exception&) {
+      return std::nullopt;
+    }
+  }
+  return id;
+}
+
 #endif
 
 }  // namespace
+
+std::optional<FileIdentity> SettingsFileIdentity(const std::filesystem::path& path) {
+#ifdef QUILLARO_HAVE_POSIX_FILES
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  return IdentityOf(info);
+#else
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(std::filesystem::status(path, ec))) return std::nullopt;
+  return IdentityOf(path);
+#endif
+}
 
 SettingsFileRead ReadSettingsFile(const std::filesystem::path& path) {
 #ifdef QUILLARO_HAVE_POSIX_FILES
@@ -101,6 +163,10 @@ SettingsFileRead ReadSettingsFile(const std::filesystem::path& path) {
   if (total > kMaxSettingsFileBytes) return Outcome(Status::kUnreadable, TooLarge());
   result.text.resize(total);
   result.status = Status::kRead;
+  // The state the text belongs to: one that grew or shrank while it was read shows
+  // another size when it is looked at again.
+  info.st_size = static_cast<off_t>(total);
+  result.identity = IdentityOf(info);
   return result;
 #else
   std::error_code ec;
@@ -122,6 +188,7 @@ SettingsFileRead ReadSettingsFile(const std::filesystem::path& path) {
     result.text.resize(total);
     result.text.shrink_to_fit();
     result.status = Status::kRead;
+    result.identity = IdentityOf(path, &result.text).value_or(FileIdentity{});
     return result;
   } catch (const std::exception& e) {
     return Outcome(Status::kUnreadable, e.what());

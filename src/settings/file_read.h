@@ -8,12 +8,31 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace quillaro {
 
 inline constexpr std::size_t kMaxSettingsFileBytes = std::size_t{1} << 20;  // 1 MiB
+
+// What tells one state of a file from another: a file written (in place or replaced) since
+// it was read shows a different identity. POSIX: device, inode, size, the times of the
+// last change of its data and of its entry; Windows: size, the time of the last write and
+// a digest of the bytes (in `inode`), so there a look reads the file, without parsing it.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::uint64_t size = 0;
+  std::int64_t modified = 0;  // nanoseconds (POSIX) or the file system's own unit
+  std::int64_t changed = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+// The identity of the regular file at path (its links followed); nullopt when there is
+// none or it cannot be looked at.
+std::optional<FileIdentity> SettingsFileIdentity(const std::filesystem::path& path);
 
 struct SettingsFileRead {
   enum class Status {
@@ -24,7 +43,8 @@ struct SettingsFileRead {
   };
   Status status = Status::kMissing;
   std::string text;
-  std::string problem;  // kNotAFile and kUnreadable: what is wrong, for a message
+  std::string problem;    // kNotAFile and kUnreadable: what is wrong, for a message
+  FileIdentity identity;  // kRead: the file that was read
 };
 
 SettingsFileRead ReadSettingsFile(const std::filesystem::path& path);

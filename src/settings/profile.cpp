@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <charconv>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -90,69 +91,143 @@ ProfileFormat CurrentProfileFormat() {
   return ProfileFormat{.cp932 = gCp932.load(), .crlf = gCrlf.load()};
 }
 
-ProfileFile::ProfileFile(ProfileFormat format)
-    : format_(format), eol_(format.crlf ? "\r\n" : "\n") {}
+ProfileFile::ProfileFile(ProfileFormat format) : format_(format), eol_(format.crlf ? kCrLf : kLf) {}
 
 ProfileFile ProfileFile::Load(const std::filesystem::path& path) {
-  const SettingsFileRead read = ReadSettingsFile(path);
-  return read.status == SettingsFileRead::Status::kRead ? Parse(read.text) : ProfileFile{};
+  SettingsFileRead read = ReadSettingsFile(path);
+  return read.status == SettingsFileRead::Status::kRead ? Parse(std::move(read.text))
+                                                        : ProfileFile{};
 }
 
 ProfileFile ProfileFile::Parse(std::string_view text, ProfileFormat format) {
+  return Parse(std::string(text), format);
+}
+
+ProfileFile ProfileFile::Parse(std::string&& text, ProfileFormat format) {
   ProfileFile file(format);
-  bool first = true;
-  while (!text.empty()) {
-    Line line;
-    const std::size_t nl = text.find('\n');
-    if (nl == std::string_view::npos) {
-      line.text = std::string(text);
-      text = {};
-    } else {
-      const bool crlf = nl > 0 && text[nl - 1] == '\r';
-      line.text = std::string(text.substr(0, crlf ? nl - 1 : nl));
-      line.eol = crlf ? "\r\n" : "\n";
-      text.remove_prefix(nl + 1);
-    }
-    std::string_view content = line.text;
-    if (first) {
-      if (!line.eol.empty()) file.eol_ = line.eol;
-      if (content.starts_with(kBom)) content.remove_prefix(kBom.size());
-      first = false;
-    }
-    const std::string_view trimmed = Trim(content);
-    if (!trimmed.empty() && trimmed.front() == '[') {
-      const std::size_t close = trimmed.find(']');
-      if (close != std::string_view::npos) {
-        Section section;
-        section.name = std::string(Trim(trimmed.substr(1, close - 1)));
-        section.header = std::move(line);
-        file.sections_.push_back(std::move(section));
-        continue;
-      }
-    }
-    if (!file.sections_.empty() && !trimmed.empty() && trimmed.front() != ';') {
-      const std::size_t eq = trimmed.find('=');
-      if (eq != std::string_view::npos) {
-        line.isKey = true;
-        line.key = std::string(Trim(trimmed.substr(0, eq)));
-        // Position in line.text just after '=', and after the blanks that follow it.
-        std::size_t start = static_cast<std::size_t>(trimmed.data() - line.text.data()) + eq + 1;
-        while (start < line.text.size() && IsSpace(line.text[start])) ++start;
-        line.valueStart = start;
-      }
-    }
-    (file.sections_.empty() ? file.preamble_ : file.sections_.back().lines)
-        .push_back(std::move(line));
+  // Offsets are 32 bits: settings files are read up to 1 MiB.
+  if (text.size() > std::numeric_limits<std::uint32_t>::max()) {
+    text.resize(std::numeric_limits<std::uint32_t>::max());
   }
+  file.text_ = std::move(text);
+  const std::string_view all = file.text_;
+  // Two passes over the text, the first counting the records, so that the vector is never
+  // grown by copying.
+  const auto scan = [&](auto&& emit) {
+    bool inSection = false;
+    std::size_t pos = 0;
+    std::size_t runBegin = std::string_view::npos;
+    const auto closeRun = [&](std::size_t at) {
+      if (runBegin == std::string_view::npos) return;
+      Line run;
+      run.begin = static_cast<std::uint32_t>(runBegin);
+      run.end = static_cast<std::uint32_t>(at);
+      emit(run);
+      runBegin = std::string_view::npos;
+    };
+    while (pos < all.size()) {
+      Line line;
+      const std::size_t nl = all.find('\n', pos);
+      std::size_t contentEnd = all.size();
+      std::size_t next = all.size();
+      if (nl != std::string_view::npos) {
+        const bool crlf = nl > pos && all[nl - 1] == '\r';
+        contentEnd = crlf ? nl - 1 : nl;
+        next = nl + 1;
+        line.ending = crlf ? kCrLf : kLf;
+      }
+      std::string_view content = all.substr(pos, contentEnd - pos);
+      if (pos == 0 && content.starts_with(kBom)) content.remove_prefix(kBom.size());
+      const std::string_view trimmed = Trim(content);
+      if (!trimmed.empty() && trimmed.front() == '[' &&
+          trimmed.find(']') != std::string_view::npos) {
+        line.kind = kSection;
+        inSection = true;
+      } else if (inSection && !trimmed.empty() && trimmed.front() != ';') {
+        const std::size_t eq = trimmed.find('=');
+        if (eq != std::string_view::npos) {
+          line.kind = kKey;
+          // Just after '=', and after the blanks that follow it.
+          std::size_t start = static_cast<std::size_t>(trimmed.data() - all.data()) + eq + 1;
+          while (start < contentEnd && IsSpace(all[start])) ++start;
+          line.value = static_cast<std::uint32_t>(start - pos);
+        }
+      }
+      if (line.kind == kRun) {
+        if (runBegin == std::string_view::npos) runBegin = pos;
+      } else {
+        closeRun(pos);
+        line.begin = static_cast<std::uint32_t>(pos);
+        line.end = static_cast<std::uint32_t>(contentEnd);
+        emit(line);
+      }
+      pos = next;
+    }
+    closeRun(all.size());
+  };
+  // Room for the lines that a save of a favourite adds (32 sections of 10 keys), so that
+  // writing into a large file does not copy its records either.
+  constexpr std::size_t kAddedLinesRoom = 384;
+  std::size_t count = 0;
+  scan([&count](const Line&) { ++count; });
+  file.lines_.reserve(count + kAddedLinesRoom);
+  scan([&file](const Line& line) { file.lines_.push_back(line); });
+  // The first line's ending is used for the lines that are added.
+  const std::size_t nl = all.find('\n');
+  if (nl != std::string_view::npos) file.eol_ = nl > 0 && all[nl - 1] == '\r' ? kCrLf : kLf;
   return file;
+}
+
+std::string_view ProfileFile::TextOf(const Line& line) const {
+  const std::string_view buffer =
+      line.owner == 0 ? std::string_view(text_) : owned_[line.owner - 1];
+  return buffer.substr(line.begin, line.end - line.begin);
+}
+
+std::string_view ProfileFile::SectionName(const Line& line) const {
+  std::string_view content = TextOf(line);
+  if (line.owner == 0 && line.begin == 0 && content.starts_with(kBom)) {
+    content.remove_prefix(kBom.size());
+  }
+  const std::string_view trimmed = Trim(content);
+  return Trim(trimmed.substr(1, trimmed.find(']') - 1));
+}
+
+std::string_view ProfileFile::KeyName(const Line& line) const {
+  const std::string_view trimmed = Trim(TextOf(line));
+  return Trim(trimmed.substr(0, trimmed.find('=')));
+}
+
+std::string_view ProfileFile::Ending(const Line& line) const {
+  switch (line.ending) {
+    case kLf:
+      return "\n";
+    case kCrLf:
+      return "\r\n";
+    default:
+      return {};
+  }
+}
+
+void ProfileFile::Own(Line& line, std::string text) {
+  if (line.owner == 0) {
+    owned_.push_back(std::move(text));
+    line.owner = static_cast<std::uint32_t>(owned_.size());
+  } else {
+    owned_[line.owner - 1] = std::move(text);  // a line written again reuses its string
+  }
+  line.begin = 0;
+  line.end = static_cast<std::uint32_t>(owned_[line.owner - 1].size());
 }
 
 const ProfileFile::Line* ProfileFile::FindKey(std::string_view section,
                                               std::string_view key) const {
-  for (const Section& s : sections_) {
-    if (!EqualsNoCase(s.name, section)) continue;
-    for (const Line& line : s.lines) {
-      if (line.isKey && EqualsNoCase(line.key, key)) return &line;
+  bool inSection = false;
+  for (const Line& line : lines_) {
+    if (line.kind == kSection) {
+      inSection = EqualsNoCase(SectionName(line), section);
+    } else if (inSection && line.kind == kKey && EqualsNoCase(KeyName(line), key)) {
+      return &line;
     }
   }
   return nullptr;
@@ -162,7 +237,7 @@ std::int32_t ProfileFile::GetProfileInt(std::string_view section, std::string_vi
                                         std::int32_t defaultValue) const {
   const Line* line = FindKey(section, key);
   if (line == nullptr) return defaultValue;
-  std::string_view v = ValueOf(line->text, line->valueStart);
+  std::string_view v = ValueOf(TextOf(*line), line->value);
   if (!v.empty() && v.front() == '+') {
     v.remove_prefix(1);
     if (v.empty() || v.front() < '0' || v.front() > '9') return defaultValue;
@@ -177,7 +252,7 @@ std::string ProfileFile::GetProfileString(std::string_view section, std::string_
                                           std::string_view defaultValue) const {
   const Line* line = FindKey(section, key);
   if (line == nullptr) return std::string(defaultValue);
-  return ToUtf8(ValueOf(line->text, line->valueStart));
+  return ToUtf8(ValueOf(TextOf(*line), line->value));
 }
 
 void ProfileFile::WriteProfileInt(std::string_view section, std::string_view key,
@@ -193,80 +268,83 @@ void ProfileFile::WriteProfileString(std::string_view section, std::string_view 
   if (HasLineBreakOrNul(value)) return;
   const std::string encoded = EncodeValue(value);
 
-  Section* target = nullptr;
-  for (Section& s : sections_) {
-    if (!EqualsNoCase(s.name, section)) continue;
-    if (target == nullptr) target = &s;
-    for (Line& line : s.lines) {
-      if (line.isKey && EqualsNoCase(line.key, key)) {
-        line.text.replace(line.valueStart, std::string::npos, EncodeText(encoded, &line));
-        return;
-      }
+  std::size_t target = lines_.size();  // the first section of the name
+  bool inSection = false;
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    Line& line = lines_[i];
+    if (line.kind == kSection) {
+      inSection = EqualsNoCase(SectionName(line), section);
+      if (inSection && target == lines_.size()) target = i;
+    } else if (inSection && line.kind == kKey && EqualsNoCase(KeyName(line), key)) {
+      std::string text(TextOf(line).substr(0, line.value));
+      text += EncodeText(encoded, &line);
+      Own(line, std::move(text));
+      return;
     }
   }
 
   Line added;
-  added.text = std::string(key) + "=" + EncodeText(encoded, nullptr);
-  added.eol = NewLineEnding();
-  added.isKey = true;
-  added.key = std::string(key);
-  added.valueStart = key.size() + 1;
+  added.kind = kKey;
+  added.ending = NewLineEnding();
+  added.value = static_cast<std::uint32_t>(key.size() + 1);
+  std::string addedText;
+  addedText.reserve(key.size() + 1 + encoded.size());
+  addedText.append(key).append(1, '=').append(EncodeText(encoded, nullptr));
+  Own(added, std::move(addedText));
 
-  if (target == nullptr) {
+  if (target == lines_.size()) {
     // A new section at the end of the file; the line before it gets its ending.
-    Line* last = nullptr;
-    if (!sections_.empty()) {
-      Section& s = sections_.back();
-      last = s.lines.empty() ? &s.header : &s.lines.back();
-    } else if (!preamble_.empty()) {
-      last = &preamble_.back();
+    if (!lines_.empty()) {
+      Line& last = lines_.back();
+      if (last.kind != kRun && last.ending == kNoEnding) {
+        last.ending = NewLineEnding();
+      } else if (last.kind == kRun && !TextOf(last).ends_with('\n')) {
+        Line ending;
+        Own(ending, std::string(NewLineEnding() == kCrLf ? "\r\n" : "\n"));
+        lines_.push_back(ending);
+      }
     }
-    if (last != nullptr && last->eol.empty()) last->eol = NewLineEnding();
-    Section newSection;
-    newSection.name = std::string(section);
-    newSection.header.text.reserve(section.size() + 2);
-    newSection.header.text.append(1, '[').append(section).append(1, ']');
-    newSection.header.eol = NewLineEnding();
-    newSection.lines.push_back(std::move(added));
-    sections_.push_back(std::move(newSection));
+    Line header;
+    header.kind = kSection;
+    header.ending = NewLineEnding();
+    std::string headerText;
+    headerText.reserve(section.size() + 2);
+    headerText.append(1, '[').append(section).append(1, ']');
+    Own(header, std::move(headerText));
+    lines_.push_back(header);
+    lines_.push_back(added);
     return;
   }
 
   // After the section's last key, so that comments and blank lines that close the section
   // stay where they are.
-  std::size_t pos = 0;
-  for (std::size_t i = 0; i < target->lines.size(); ++i) {
-    if (target->lines[i].isKey) pos = i + 1;
+  std::size_t pos = target + 1;
+  for (std::size_t i = target + 1; i < lines_.size() && lines_[i].kind != kSection; ++i) {
+    if (lines_[i].kind == kKey) pos = i + 1;
   }
-  Line& before = pos == 0 ? target->header : target->lines[pos - 1];
-  if (before.eol.empty()) {
-    before.eol = NewLineEnding();
-    added.eol.clear();  // the file still ends without a line ending
+  Line& before = lines_[pos - 1];
+  if (before.ending == kNoEnding) {
+    before.ending = NewLineEnding();
+    added.ending = kNoEnding;  // the file still ends without a line ending
   }
-  target->lines.insert(target->lines.begin() + static_cast<std::ptrdiff_t>(pos), std::move(added));
-}
-
-const std::string& ProfileFile::NewLineEnding() const {
-  return eol_;
+  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(pos), added);
 }
 
 std::string ProfileFile::EncodeText(std::string_view value, const Line* replaced) const {
   if (!format_.cp932 || IsAscii(value)) return std::string(value);
+  // A run of lines is looked at whole: it is ASCII, or valid UTF-8, exactly when each of
+  // its lines is, as the line endings between them are ASCII.
   bool utf8 = false;
-  bool first = true;
-  const auto look = [&](const Line& line) {
-    if (first && line.text.starts_with(kBom)) utf8 = true;
-    first = false;
-    if (&line == replaced || IsAscii(line.text)) return true;
-    if (!IsValidUtf8(line.text)) return false;  // Shift-JIS: the file is a Windows file
-    utf8 = true;
-    return true;
-  };
   bool shiftJis = false;
-  for (const Line& line : preamble_) shiftJis = shiftJis || !look(line);
-  for (const Section& s : sections_) {
-    shiftJis = shiftJis || !look(s.header);
-    for (const Line& line : s.lines) shiftJis = shiftJis || !look(line);
+  for (const Line& line : lines_) {
+    const std::string_view text = TextOf(line);
+    if (&line == &lines_.front() && text.starts_with(kBom)) utf8 = true;
+    if (&line == replaced || IsAscii(text)) continue;
+    if (!IsValidUtf8(text)) {
+      shiftJis = true;  // Shift-JIS: the file is a Windows file
+      break;
+    }
+    utf8 = true;
   }
   if (utf8 && !shiftJis) return std::string(value);
   // Bytes that would read as UTF-8 (a few pairs of half-width katakana do) are not taken:
@@ -277,21 +355,19 @@ std::string ProfileFile::EncodeText(std::string_view value, const Line* replaced
 }
 
 std::string ProfileFile::Text() const {
+  std::size_t size = 0;
+  for (const Line& line : lines_) size += (line.end - line.begin) + Ending(line).size();
   std::string out;
-  const auto append = [&out](const Line& line) {
-    out += line.text;
-    out += line.eol;
-  };
-  for (const Line& line : preamble_) append(line);
-  for (const Section& s : sections_) {
-    append(s.header);
-    for (const Line& line : s.lines) append(line);
+  out.reserve(size);
+  for (const Line& line : lines_) {
+    out += TextOf(line);
+    out += Ending(line);
   }
   return out;
 }
 
-bool ProfileFile::Save(const std::filesystem::path& path) const {
-  return WriteFileAtomically(path, Text());
+bool ProfileFile::Save(const std::filesystem::path& path, std::error_code* error) const {
+  return WriteFileAtomically(path, Text(), error);
 }
 
 }  // namespace quillaro

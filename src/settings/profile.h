@@ -25,12 +25,19 @@
 // text (UTF-8 when that is UTF-8 or starts with a byte-order mark, Shift-JIS when it holds
 // Shift-JIS). What the file does not show (a new or empty file, one line without an ending,
 // text in ASCII only) follows the ProfileFormat.
+//
+// Memory: the text is held once as read; each section header and key line costs a small
+// record of offsets into it, and the lines in between (comments, blank lines, anything
+// else) cost one record per run. Only written lines are held again, each in a string of
+// its own.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 namespace quillaro {
@@ -65,6 +72,12 @@ class ProfileFile {
   static ProfileFile Load(const std::filesystem::path& path);
   static ProfileFile Parse(std::string_view text) { return Parse(text, CurrentProfileFormat()); }
   static ProfileFile Parse(std::string_view text, ProfileFormat format);
+  // Take the text over without a copy.
+  static ProfileFile Parse(std::string&& text) {
+    return Parse(std::move(text), CurrentProfileFormat());
+  }
+  static ProfileFile Parse(std::string&& text, ProfileFormat format);
+  static ProfileFile Parse(const char* text) { return Parse(std::string_view(text)); }
 
   std::int32_t GetProfileInt(std::string_view section, std::string_view key,
                              std::int32_t defaultValue) const;
@@ -76,36 +89,41 @@ class ProfileFile {
   // The text as it would be written.
   std::string Text() const;
   // Writes the whole file at once: a temporary file in the same folder, flushed, then
-  // renamed over the old one. false on failure; the old file is then untouched.
-  bool Save(const std::filesystem::path& path) const;
+  // renamed over the old one (see WriteFileAtomically). false on failure; the old file is
+  // then untouched and `error` says why.
+  bool Save(const std::filesystem::path& path, std::error_code* error = nullptr) const;
 
  private:
-  // One line as read: its text without the line ending, and the ending itself ("\n",
-  // "\r\n" or empty for a last line without one).
+  enum Kind : std::uint8_t { kRun, kSection, kKey };
+  enum Ending : std::uint8_t { kNoEnding, kLf, kCrLf };
+  // A section header or a key line (its text without the line ending, and the ending),
+  // or a run of other lines (their text with their endings). The text is [begin, end) of
+  // text_ (owner 0) or of owned_[owner - 1].
   struct Line {
-    std::string text;
-    std::string eol;
-    // For key lines: the trimmed key, and where the value's text starts.
-    bool isKey = false;
-    std::string key;
-    std::size_t valueStart = 0;
-  };
-  struct Section {
-    Line header;
-    std::string name;  // trimmed, as written
-    std::vector<Line> lines;
+    std::uint32_t begin = 0;
+    std::uint32_t end = 0;
+    std::uint32_t value = 0;  // key lines: where the value's text starts, from begin
+    std::uint32_t owner : 28 = 0;
+    std::uint32_t ending : 2 = kNoEnding;
+    std::uint32_t kind : 2 = kRun;
   };
 
+  std::string_view TextOf(const Line& line) const;
+  std::string_view SectionName(const Line& line) const;
+  std::string_view KeyName(const Line& line) const;
+  std::string_view Ending(const Line& line) const;
+  void Own(Line& line, std::string text);
   const Line* FindKey(std::string_view section, std::string_view key) const;
-  const std::string& NewLineEnding() const;
+  std::uint32_t NewLineEnding() const { return eol_; }
   // The bytes a value is written as, in the encoding of the file's text other than the
   // line `replaced` (which may be null).
   std::string EncodeText(std::string_view value, const Line* replaced) const;
 
   ProfileFormat format_;
-  std::vector<Line> preamble_;  // lines before the first section
-  std::vector<Section> sections_;
-  std::string eol_;  // the ending of the file's first line, used for added lines
+  std::string text_;  // as read
+  std::vector<std::string> owned_;
+  std::vector<Line> lines_;
+  std::uint32_t eol_;  // the ending of the file's first line, used for added lines
 };
 
 }  // namespace quillaro

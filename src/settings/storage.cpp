@@ -77,14 +77,6 @@ bool IsWindowsFileName(std::string_view name) {
 }
 #endif
 
-// Writes the profile to path, creating the folders above it when needed. Failures leave
-// the old file as it was and are not reported.
-void SaveQuietly(const ProfileFile& profile, const fs::path& path) {
-  std::error_code ec;
-  fs::create_directories(path.parent_path(), ec);
-  (void)profile.Save(path);
-}
-
 }  // namespace
 
 void SplitFileName(std::string_view name, std::string& base, std::string& extension) {
@@ -107,22 +99,84 @@ void SplitFileName(std::string_view name, std::string& base, std::string& extens
 struct Storage::Loaded {
   ProfileFile profile;
   SettingsFileRead::Status status = SettingsFileRead::Status::kMissing;
+  FileIdentity identity;  // kRead: of the file the profile came from
   bool Replaceable() const {
     return status == SettingsFileRead::Status::kMissing ||
            status == SettingsFileRead::Status::kRead;
+  }
+  // Whether the file at its path is still the one this was read from (or saved as).
+  bool Current(const std::optional<FileIdentity>& now) const {
+    switch (status) {
+      case SettingsFileRead::Status::kRead:
+        return now && *now == identity;
+      case SettingsFileRead::Status::kMissing:
+        return !now;
+      default:
+        return false;  // looked at again each time, so that a mended file is seen
+    }
   }
 };
 
 Storage::Storage(SettingsStore& settings, fs::path settingsDir)
     : settings_(settings), dir_(std::move(settingsDir)) {}
 
+Storage::~Storage() = default;
+
+void Storage::SetSaveNoticeHandler(std::function<void(const SaveNotice&)> show) {
+  showNotice_ = std::move(show);
+  if (showNotice_ && unshownNotice_) {
+    const SaveNotice notice = std::move(*unshownNotice_);
+    unshownNotice_.reset();
+    showNotice_(notice);
+  }
+}
+
+std::optional<SaveNotice> Storage::SaveFailure() const {
+  if (failing_.empty()) return std::nullopt;
+  return lastFailure_;
+}
+
+bool Storage::Save(const ProfileFile& profile, const fs::path& path) {
+  std::error_code error;
+  // A file the next start would refuse to read is not written: the old one stays readable.
+  if (profile.Text().size() > kMaxSettingsFileBytes) {
+    SaveFailed(path, std::make_error_code(std::errc::file_too_large));
+    return false;
+  }
+  fs::create_directories(path.parent_path(), error);
+  if (!error) {
+    error.clear();
+    if (profile.Save(path, &error)) {
+      failing_.erase(path);
+      if (failing_.empty()) unshownNotice_.reset();
+      return true;
+    }
+  }
+  SaveFailed(path, error);
+  return false;
+}
+
+void Storage::SaveFailed(const fs::path& path, const std::error_code& error) {
+  const bool firstFailing = failing_.empty();
+  const bool newlyFailing = failing_.insert_or_assign(path, error).second;
+  lastFailure_ = MakeSaveNotice(path, error);
+  if (newlyFailing && notices_) *notices_ << SaveFailureLine(path, error) << std::flush;
+  if (!firstFailing) return;  // told already, and still failing
+  if (showNotice_) {
+    showNotice_(*lastFailure_);
+  } else {
+    unshownNotice_ = lastFailure_;
+  }
+}
+
 Storage::Loaded Storage::LoadFile(const fs::path& path) const {
   using Status = SettingsFileRead::Status;
   SettingsFileRead read = ReadSettingsFile(path);
   Loaded loaded;
   loaded.status = read.status;
+  loaded.identity = read.identity;
   if (read.status == Status::kRead) {
-    loaded.profile = ProfileFile::Parse(read.text);
+    loaded.profile = ProfileFile::Parse(std::move(read.text));
   } else if (read.status != Status::kMissing && notices_ && reported_.insert(path).second) {
     *notices_ << "quillaro: cannot read the settings file " << PathToUtf8(path) << " ("
               << read.problem << "); using the defaults, and the file is left as it is\n"
@@ -198,21 +252,45 @@ std::optional<fs::path> Storage::FavouriteFile(const std::string& name) const {
   return exact;
 }
 
-template <typename Apply>
-void Storage::UpdateGlobal(Apply apply) {
+Storage::Loaded& Storage::Global() const {
   const fs::path path = GlobalFile();
-  Loaded loaded = LoadFile(path);
+  if (!global_ || !global_->Current(SettingsFileIdentity(path))) {
+    global_ = std::make_unique<Loaded>(LoadFile(path));
+  }
+  return *global_;
+}
+
+void Storage::UpdateGlobal(GlobalWrite kind, std::function<void(ProfileFile&)> apply) {
+  const fs::path path = GlobalFile();
+  const bool reread = !global_ || !global_->Current(SettingsFileIdentity(path));
+  Loaded& loaded = Global();
   if (!loaded.Replaceable()) return;
+  // A file read anew lacks what the failed saves put into the one kept before.
+  if (reread) {
+    for (const auto& [pendingKind, pendingApply] : pendingGlobal_) pendingApply(loaded.profile);
+  }
   apply(loaded.profile);
-  SaveQuietly(loaded.profile, path);
+  if (Save(loaded.profile, path)) {
+    pendingGlobal_.clear();
+    loaded.status = SettingsFileRead::Status::kRead;
+    const std::optional<FileIdentity> saved = SettingsFileIdentity(path);
+    if (saved) {
+      loaded.identity = *saved;
+    } else {
+      global_.reset();  // read again next time
+    }
+  } else {
+    pendingGlobal_.insert_or_assign(kind, std::move(apply));
+  }
 }
 
 void Storage::SerializeStickOption(bool bSave) {
   CStickOption option = settings_.StickOption();
   if (bSave) {
-    UpdateGlobal([&](ProfileFile& profile) { option.Serialize(true, profile); });
+    UpdateGlobal(GlobalWrite::kStickOption,
+                 [option](ProfileFile& profile) mutable { option.Serialize(true, profile); });
   } else {
-    ProfileFile profile = LoadFile(GlobalFile()).profile;
+    ProfileFile& profile = Global().profile;
     option.Serialize(false, profile);
     settings_.SetStickOption(option);
   }
@@ -220,25 +298,27 @@ void Storage::SerializeStickOption(bool bSave) {
 
 int Storage::SerializeAppVersion(bool bSave) {
   if (bSave) {
-    UpdateGlobal(
-        [](ProfileFile& profile) { profile.WriteProfileInt(kAppSection, kSaveVersionKey, 1); });
+    UpdateGlobal(GlobalWrite::kVersion, [](ProfileFile& profile) {
+      profile.WriteProfileInt(kAppSection, kSaveVersionKey, 1);
+    });
     return 1;
   }
-  return LoadFile(GlobalFile()).profile.GetProfileInt(kAppSection, kSaveVersionKey, 1);
+  return Global().profile.GetProfileInt(kAppSection, kSaveVersionKey, 1);
 }
 
 int Storage::LoadLastActivePage() const {
-  return LoadFile(GlobalFile()).profile.GetProfileInt(kSheetSection, kLastPageKey, 0);
+  return Global().profile.GetProfileInt(kSheetSection, kLastPageKey, 0);
 }
 
 void Storage::SaveLastActivePage(int page) {
-  UpdateGlobal(
-      [page](ProfileFile& profile) { profile.WriteProfileInt(kSheetSection, kLastPageKey, page); });
+  UpdateGlobal(GlobalWrite::kLastPage, [page](ProfileFile& profile) {
+    profile.WriteProfileInt(kSheetSection, kLastPageKey, page);
+  });
 }
 
 void Storage::SetCurrentFavourite(const std::string& name) {
   settings_.SetFavourite(name);
-  UpdateGlobal([&name](ProfileFile& profile) {
+  UpdateGlobal(GlobalWrite::kLastFavourite, [name](ProfileFile& profile) {
     profile.WriteProfileString(kFavouriteSection, kLastFavouriteKey, name);
   });
 }
@@ -254,7 +334,7 @@ bool Storage::SerializeFavourite(bool bSave) {
     for (int i = 0; i < kPadButtonCount; ++i) {
       buttons[static_cast<std::size_t>(i)].Serialize(true, i, loaded.profile);
     }
-    SaveQuietly(loaded.profile, *path);
+    Save(loaded.profile, *path);
     return true;
   }
   Loaded loaded = path ? LoadFile(*path) : Loaded{};
@@ -279,22 +359,47 @@ std::string Storage::MakeUniqueFavouriteName() const {
   return candidate;
 }
 
-void Storage::CreateNewFavourite() {
-  SetCurrentFavourite(MakeUniqueFavouriteName());
-  SerializeFavourite(false);
-  SerializeFavourite(true);
+bool Storage::CreateNewFavourite() {
+  const std::string name = MakeUniqueFavouriteName();
+  const std::optional<fs::path> path = FavouriteFile(name);
+  // The read defaults, as a load of the missing file gives them, written before the name
+  // becomes current: a favourite that exists nowhere is never the one in use.
+  ProfileFile missing;
+  PadButtonArray buttons{};
+  ProfileFile profile;
+  for (int i = 0; i < kPadButtonCount; ++i) {
+    CPadButton& button = buttons[static_cast<std::size_t>(i)];
+    button.Serialize(false, i, missing);
+    button.Serialize(true, i, profile);
+  }
+  if (!path) return false;
+  if (!Save(profile, *path)) {
+    failing_.erase(*path);  // told; nothing of it waits to be saved
+    return false;
+  }
+  SetCurrentFavourite(name);
+  settings_.SetPadButtons(buttons);
+  return true;
 }
 
 void Storage::LoadLastFavourite() {
-  const std::string name =
-      LoadFile(GlobalFile())
-          .profile.GetProfileString(kFavouriteSection, kLastFavouriteKey, kDefaultFavouriteName);
+  const std::string name = Global().profile.GetProfileString(kFavouriteSection, kLastFavouriteKey,
+                                                             kDefaultFavouriteName);
   settings_.SetFavourite(name);
+  // When no new favourite can be written either, the remembered name stays current with
+  // the read defaults; its first save creates its file.
   if (!SerializeFavourite(false)) CreateNewFavourite();
 }
 
 int Storage::RemoveStaleTempFiles() {
-  return quillaro::RemoveStaleTempFiles(dir_) + quillaro::RemoveStaleTempFiles(FavouriteFolder());
+  int removed =
+      quillaro::RemoveStaleTempFiles(dir_) + quillaro::RemoveStaleTempFiles(FavouriteFolder());
+  // Saves through links leave theirs beside the files the links lead to.
+  removed += RemoveStaleTempFilesOfLink(GlobalFile());
+  for (const FolderEntry& e : ReadFolder()) {
+    removed += RemoveStaleTempFilesOfLink(FavouriteFolder() / e.raw);
+  }
+  return removed;
 }
 
 void Storage::LoadAtStartUp() {
@@ -316,6 +421,13 @@ void Storage::DeleteFavouriteFile(const std::string& name) {
   // Only a file is deleted: a folder that happens to carry the favourite's name stays.
   if (fs::is_directory(fs::symlink_status(*path, ec))) return;
   fs::remove(*path, ec);
+  // What could not be saved to it is not wanted any more.
+  if (!EntryExists(*path)) failing_.erase(*path);
+}
+
+bool Storage::CurrentFavouriteUnsaved() const {
+  const std::optional<fs::path> path = FavouriteFile(settings_.Favourite());
+  return path && failing_.contains(*path);
 }
 
 bool Storage::FavouriteExists(const std::string& name) const {

@@ -19,16 +19,29 @@
 // Hostile folder entries: a settings file is read only when it is a regular file of at
 // most 1 MiB (ReadSettingsFile). Anything else at its path (a folder, a FIFO, a device, a
 // socket) reads as missing; a file that cannot be read whole (no read permission, an I/O
-// error, too large) reads as empty. Neither is ever written: a save to it fails quietly,
-// like any write failure, so an unreadable file is never replaced by one holding only the
+// error, too large) reads as empty. Neither is ever written: a save to it is left out
+// (the read told of it), so an unreadable file is never replaced by one holding only the
 // keys just written. Each such file is named once on the notice stream.
 //
-// All calls run on the user-interface thread. Write failures are ignored (nothing is
-// lost in memory, no file is left half written).
+// Saves that fail (a full disk, a read-only folder or file, a link that leads nowhere, a
+// text that would grow past the 1 MiB that is read) are told, and lose nothing: the values
+// stay in memory and every later save tries again with all of them. The first failure of
+// a file is named once on the notice stream (until that file saves again), and the first
+// while no other save is failing is handed to the save-notice handler, which the front
+// ends show from the tray. A new favourite whose file cannot be written is not made
+// current.
+//
+// The global file is parsed once and kept, with the identity of the file it came from;
+// it is read again only when that identity changes (another program wrote it).
+//
+// All calls run on the user-interface thread. No file is ever left half written.
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
+#include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -37,6 +50,7 @@
 
 #include "settings/notice_stream.h"
 #include "settings/records.h"
+#include "settings/save_notice.h"
 #include "settings/settings_store.h"
 
 namespace quillaro {
@@ -47,6 +61,9 @@ void SplitFileName(std::string_view name, std::string& base, std::string& extens
 class Storage {
  public:
   Storage(SettingsStore& settings, std::filesystem::path settingsDir);
+  ~Storage();
+  Storage(const Storage&) = delete;
+  Storage& operator=(const Storage&) = delete;
 
   const std::filesystem::path& SettingsDir() const { return dir_; }
   // Where the one line about each settings file that cannot be read goes; null (the
@@ -55,6 +72,13 @@ class Storage {
     notices_ = notices != nullptr ? NoticeStream(*notices) : NoticeStream();
   }
   void SetNotices(NoticeStream notices) { notices_ = notices; }
+  // Where the notice about a failing save goes (see above). A notice from before the
+  // handler was set (a save at start-up) is handed over at once.
+  void SetSaveNoticeHandler(std::function<void(const SaveNotice&)> show);
+  // The file and reason of the last save that failed, while any save is failing.
+  std::optional<SaveNotice> SaveFailure() const;
+  // The file and reason of the last save that failed, whether or not it still fails.
+  const std::optional<SaveNotice>& LastSaveFailure() const { return lastFailure_; }
   std::filesystem::path GlobalFile() const;       // <dir>/Quillaro.ini
   std::filesystem::path FavouriteFolder() const;  // <dir>/ButtonSetting
   // The file of a favourite: the exact name when it exists, else an existing file matching
@@ -80,17 +104,21 @@ class Storage {
   void SetCurrentFavourite(const std::string& name);
   bool SerializeFavourite(bool bSave);  // the 32 buttons of the current favourite
   std::string MakeUniqueFavouriteName() const;
-  void CreateNewFavourite();
+  // false when its file could not be written: the favourite that was current stays so.
+  bool CreateNewFavourite();
   void LoadLastFavourite();
   // Everything a start reads, in start-up order: the version marker, the last favourite
   // (a new one when its file is missing), the stick options. Before that, the temporary
   // files that interrupted saves left in the settings folder and the favourites folder
-  // are removed.
+  // are removed, and those beside the files that linked settings files lead to.
   void LoadAtStartUp();
   // The clean-up of LoadAtStartUp alone; returns how many files were removed.
   int RemoveStaleTempFiles();
   void SaveFavouriteAs(const std::string& name);
   void DeleteFavouriteFile(const std::string& name);
+  // Whether the last save of the current favourite failed (its assignments are only in
+  // memory).
+  bool CurrentFavouriteUnsaved() const;
   // Whether the favourite's file exists (the name dialog's and the copy/rename test).
   bool FavouriteExists(const std::string& name) const;
   // The base names of the favourite files in listing order (the tray menu's order, in
@@ -113,15 +141,30 @@ class Storage {
   // whole). A file that cannot be read is named on the notices once.
   struct Loaded;
   Loaded LoadFile(const std::filesystem::path& path) const;
-  // Loads the global file, lets apply change it, and saves it once (unless it could not
-  // be read).
-  template <typename Apply>
-  void UpdateGlobal(Apply apply);
+  // The global file as last read or saved, read again when another program changed it.
+  Loaded& Global() const;
+  // What each kind of write to the global file last put there, while a save of it is
+  // failing: applied again to a file that another program changed meanwhile.
+  enum class GlobalWrite { kStickOption, kVersion, kLastFavourite, kLastPage };
+  // Applies `apply` to the global file and saves it (unless it could not be read).
+  void UpdateGlobal(GlobalWrite kind, std::function<void(ProfileFile&)> apply);
+  // Writes profile to path, creating the folders above it; the outcome is recorded and a
+  // failure told (see above).
+  bool Save(const ProfileFile& profile, const std::filesystem::path& path);
+  void SaveFailed(const std::filesystem::path& path, const std::error_code& error);
 
   SettingsStore& settings_;
   std::filesystem::path dir_;
   NoticeStream notices_;
   mutable std::set<std::filesystem::path> reported_;
+
+  mutable std::unique_ptr<Loaded> global_;
+  std::map<GlobalWrite, std::function<void(ProfileFile&)>> pendingGlobal_;
+  // The files whose last save failed.
+  std::map<std::filesystem::path, std::error_code> failing_;
+  std::optional<SaveNotice> lastFailure_;
+  std::function<void(const SaveNotice&)> showNotice_;
+  std::optional<SaveNotice> unshownNotice_;
 };
 
 }  // namespace quillaro

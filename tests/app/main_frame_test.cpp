@@ -293,6 +293,8 @@ class MainFrameTest : public QObject {
   void aFavouriteChosenWhileTheButtonPageAsksEndsItsWindowsFirst();
   void aStickDialogStaysOpenWhenAFavouriteIsChosen();
   void withoutNotificationAreaClosingTheSheetSaysSoOnce();
+  void aFailedSaveIsToldOnceFromTheTray();
+  void withoutNotificationAreaAFailedSaveIsToldInABox();
 };
 
 void MainFrameTest::constructionLoadsEverythingBeforeTheEngineStarts() {
@@ -1015,6 +1017,57 @@ void MainFrameTest::withoutNotificationAreaClosingTheSheetSaysSoOnce() {
   QVERIFY(shown != nullptr);
   second->Exit(0);
   QVERIFY(shown.isNull());
+}
+
+// A save that failed while the frame was being built (the global file is read-only, so
+// remembering the new favourite fails) is told once the icon exists; further failures are
+// not told again, and the saves of the way out are named on standard error only.
+void MainFrameTest::aFailedSaveIsToldOnceFromTheTray() {
+  Fixture fx;
+  fx.WriteGlobal("[ButtonSetting]\nm_strLastFavourite=gone\n");
+  fs::permissions(fx.Dir() / "Quillaro.ini", fs::perms::owner_read);
+  std::vector<SaveNotice> shown;
+  FrameHooks hooks;
+  hooks.showSaveNotice = [&shown](const SaveNotice& notice) { shown.push_back(notice); };
+  auto frame = fx.MakeFrame(std::move(hooks));
+  QVERIFY(shown.empty());
+  frame->Create();
+  QCOMPARE(shown.size(), std::size_t{1});
+  QCOMPARE(shown[0].file, fx.Dir() / "Quillaro.ini");
+  QVERIFY(shown[0].text.find("ファイルが読み取り専用です") != std::string::npos);
+  QCOMPARE(frame->Settings().Favourite(), std::string("新規設定"));
+
+  frame->SettingsStorage().SerializeStickOption(true);
+  frame->SettingsStorage().SaveLastActivePage(1);
+  QCOMPARE(shown.size(), std::size_t{1});
+  frame->Exit(0);
+  QCOMPARE(shown.size(), std::size_t{1});
+  const std::string notices = fx.notices.str();
+  QCOMPARE(std::count(notices.begin(), notices.end(), '\n'), 1);
+  QVERIFY(notices.find("cannot save the settings file") != std::string::npos);
+  fs::permissions(fx.Dir() / "Quillaro.ini", fs::perms::owner_all);
+}
+
+void MainFrameTest::withoutNotificationAreaAFailedSaveIsToldInABox() {
+  Fixture fx;
+  fx.AddFavourite("One", 10);
+  fx.WriteGlobal("[ButtonSetting]\nm_strLastFavourite=One\n");
+  FrameHooks hooks;
+  hooks.trayAvailable = [] { return false; };
+  auto frame = fx.MakeFrame(std::move(hooks));
+  frame->Create();
+  QVERIFY(frame->SaveNoticeBox() == nullptr);
+  fs::permissions(fx.Dir() / "ButtonSetting" / "One.ini", fs::perms::owner_read);
+  frame->SettingsStorage().SerializeFavourite(true);
+  auto* box = qobject_cast<QMessageBox*>(frame->SaveNoticeBox());
+  QVERIFY(box != nullptr);
+  QVERIFY(box->isVisible());
+  QVERIFY(box->text().contains(QStringLiteral("保存できませんでした")));
+  QVERIFY(box->text().contains(QStringLiteral("One.ini")));
+  QPointer<QWidget> shown = box;
+  frame->Exit(0);
+  QVERIFY(shown.isNull());
+  fs::permissions(fx.Dir() / "ButtonSetting" / "One.ini", fs::perms::owner_all);
 }
 
 QTEST_MAIN(MainFrameTest)

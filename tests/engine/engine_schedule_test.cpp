@@ -3,18 +3,23 @@
 // The ticks left out at rest are invisible also when the user interface acts while the
 // engine rests: random scripts of controller input, unplugging, suspend holders and
 // settings edits give the same output, call for call and millisecond for millisecond,
-// whether every tick of the 20 ms period runs or only those the engine asks for (the
-// others being left out until the next event that would wake its thread). The clock
-// starts shortly before it wraps, as it does after 49.7 days.
+// from a reference that ticks on every deadline of the 20 ms grid and from the engine's
+// own thread, which leaves out what it may, run on a clock that the script moves. The
+// clock starts shortly before it wraps, as it does after 49.7 days.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "engine/clock.h"
 #include "engine/engine.h"
+#include "engine/engine_thread.h"
 #include "engine_fakes.h"
 
 namespace quillaro {
@@ -83,7 +88,9 @@ struct Event {
   CPadButton record{};
 };
 
-std::vector<Event> RandomScript(unsigned seed, int count) {
+// With `sparse`, no two events fall to one deadline of the grid: the reference, which sees
+// only what is there at each deadline, then sees every change.
+std::vector<Event> RandomScript(unsigned seed, int count, bool sparse = false) {
   std::mt19937 random(seed);
   const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
   const int axes[] = {0, 0, 0, 3, -3, 195, 196, -196, 500, 501, -501, 1000, -1000};
@@ -92,7 +99,11 @@ std::vector<Event> RandomScript(unsigned seed, int count) {
   int suspends = 0;
   DIJOYSTATE2 state;
   for (int i = 0; i < count; ++i) {
+    const std::uint64_t before = at;
     at += static_cast<std::uint64_t>(pick(8) == 0 ? 500 + pick(5000) : pick(50));
+    if (sparse && i > 0 && (at + 19) / 20 == (before + 19) / 20) {
+      at = (before + 19) / 20 * 20 + 1 + static_cast<std::uint64_t>(pick(20));
+    }
     Event e{at, Event::Kind::kState};
     switch (pick(16)) {
       case 0:
@@ -193,42 +204,27 @@ struct Rig {
 
   ManualClock clock;
   SettingsStore settings;
-  test::FakeController controller;
+  test::FakeWait wait;  // notices arrivals and input: the thread rests
+  test::FakeController controller{&wait};
   TimedSink sink{clock};
   std::vector<std::string> trays;
   TimedHost host{clock, trays};
   Engine engine{settings, controller, sink, clock, &host};
 };
 
-// Runs the script; with `rest`, ticks are left out as the engine's thread leaves them out.
-// Returns every output and tray change, then what Stop released.
-std::vector<std::string> Play(const std::vector<Event>& script, std::uint32_t start, bool rest,
-                              int& ticks) {
+// The reference: a tick on every deadline of the 20 ms grid. Returns every output and
+// tray change, then what Stop released.
+std::vector<std::string> PlayEveryTick(const std::vector<Event>& script, std::uint32_t start,
+                                       int& ticks) {
   Rig rig(start);
   const std::uint64_t end = script.back().at + 2000;
   std::size_t next = 0;  // the first event not yet applied
-  std::uint32_t skipped = 0;
   ticks = 0;
-  for (std::uint64_t t = 20; t <= end;) {
+  for (std::uint64_t t = 20; t <= end; t += Engine::kTickPeriodMs) {
     while (next < script.size() && script[next].at <= t) rig.Apply(script[next++]);
     rig.clock.Set(static_cast<std::uint32_t>(start + t));
-    rig.engine.Tick(1, skipped);
+    rig.engine.Tick(1);
     ++ticks;
-    std::uint64_t following = t + Engine::kTickPeriodMs;
-    const Engine::Next what = rig.engine.WhatNext();
-    if (rest && what != Engine::Next::kTick) {
-      // Asleep until an event that would end the wait: any, except input of a controller
-      // that is not there.
-      std::size_t wake = next;
-      while (wake < script.size() && what == Engine::Next::kOnArrival &&
-             script[wake].kind == Event::Kind::kState) {
-        ++wake;
-      }
-      const std::uint64_t at = wake < script.size() ? script[wake].at : end + 1;
-      following = std::max(following, (at + 19) / 20 * 20);
-    }
-    skipped = static_cast<std::uint32_t>((following - t) / Engine::kTickPeriodMs - 1);
-    t = following;
   }
   rig.clock.Set(static_cast<std::uint32_t>(start + end / 20 * 20));
   rig.engine.SetTimerId(0);
@@ -238,24 +234,167 @@ std::vector<std::string> Play(const std::vector<Event>& script, std::uint32_t st
   return out;
 }
 
+// The engine's own thread on a clock that the script moves: each wait moves the clock on to
+// its deadline, or to the first event that ends it (any but the input of a controller
+// that is not there; none ends a wait for the deadline), applying the events on the way.
+// At the end of the script the thread sleeps on the real waiter until it is stopped.
+class ScriptTime final : public ThreadTime {
+ public:
+  ScriptTime(const std::vector<Event>& script, Rig& rig, std::uint32_t start)
+      : script_(script), rig_(rig), start_(start), end_(script.back().at + 2000) {}
+
+  void Wait(ControllerWait& waiter, ControllerWait::Until until,
+            std::optional<std::uint32_t> deadline) override {
+    if (!finished_) {
+      ++waits_;
+      const std::uint64_t now = rig_.clock.Now() - start_;
+      const std::uint64_t target =
+          deadline ? now + static_cast<std::uint32_t>(*deadline - rig_.clock.Now()) : end_ + 1;
+      while (next_ < script_.size() && script_[next_].at <= std::min(target, end_)) {
+        const Event& e = script_[next_++];
+        rig_.clock.Set(static_cast<std::uint32_t>(start_ + e.at));
+        rig_.Apply(e);
+        if (!Ends(until, e)) continue;
+        // What happens in the same millisecond is seen together.
+        while (next_ < script_.size() && script_[next_].at == e.at) rig_.Apply(script_[next_++]);
+        return;
+      }
+      if (target <= end_) {
+        rig_.clock.Set(static_cast<std::uint32_t>(start_ + target));
+        return;
+      }
+      std::lock_guard lock(mutex_);
+      finished_ = true;
+      done_.notify_all();
+    }
+    waiter.Wait(ControllerWait::Until::kDeadline, std::nullopt);
+  }
+
+  // Blocks until the script has been played to its end; the waits it took.
+  int AwaitEnd() {
+    std::unique_lock lock(mutex_);
+    done_.wait(lock, [this] { return finished_; });
+    return waits_;
+  }
+
+ private:
+  static bool Ends(ControllerWait::Until until, const Event& e) {
+    switch (until) {
+      case ControllerWait::Until::kDeadline:
+        return false;
+      case ControllerWait::Until::kArrival:
+        return e.kind != Event::Kind::kState;
+      case ControllerWait::Until::kInput:
+      case ControllerWait::Until::kEdge:  // input, or a wake by the settings or the counter
+        return true;
+    }
+    return true;
+  }
+
+  const std::vector<Event>& script_;
+  Rig& rig_;
+  const std::uint32_t start_;
+  const std::uint64_t end_;
+  std::size_t next_ = 0;
+  int waits_ = 0;
+  std::mutex mutex_;
+  std::condition_variable done_;
+  bool finished_ = false;
+};
+
+// The script on the engine's thread, which leaves out what it may.
+std::vector<std::string> PlayOnThread(const std::vector<Event>& script, std::uint32_t start,
+                                      int& waits) {
+  Rig rig(start);
+  ScriptTime time(script, rig, start);
+  EngineThread thread(rig.engine, time);
+  EXPECT_TRUE(thread.Start());
+  waits = time.AwaitEnd();
+  const std::uint64_t end = script.back().at + 2000;
+  rig.clock.Set(static_cast<std::uint32_t>(start + end / 20 * 20));
+  thread.Stop();
+  std::vector<std::string> out = rig.trays;
+  out.insert(out.end(), rig.sink.calls.begin(), rig.sink.calls.end());
+  return out;
+}
+
+// One output with its time.
+struct Timed {
+  std::uint32_t at;
+  std::string call;
+};
+
+// The outputs split as the engine sends them: the tray and what the grid sends (the
+// stick's cursor moves and arrow keys) apart from the buttons' outputs, which the thread
+// sends as soon as it reads their edges. Cursor reads are left out; the place of a click or
+// a wheel turn too, since an edge read before the stick's tick lands where the cursor is.
+struct Streams {
+  std::vector<Timed> grid;
+  std::vector<Timed> buttons;
+};
+
+Streams Split(const std::vector<std::string>& out) {
+  Streams streams;
+  std::uint32_t at = 0;
+  for (const std::string& call : out) {
+    if (call.starts_with("t=")) {
+      const std::size_t space = call.find(' ');
+      at = static_cast<std::uint32_t>(std::stoul(call.substr(2, space - 2)));
+      if (space != std::string::npos) streams.grid.push_back({at, call.substr(space + 1)});
+      continue;
+    }
+    if (call == "read") continue;
+    const std::size_t vk = call.find(" 0x");
+    const bool arrow = call.starts_with("key ") && vk != std::string::npos &&
+                       call.compare(vk, 5, " 0x25") >= 0 && call.compare(vk, 5, " 0x28") <= 0;
+    if (call.starts_with("cursor ") || arrow) {
+      streams.grid.push_back({at, call});
+    } else if (call.starts_with("mouse ") || call.starts_with("wheel ")) {
+      const std::size_t cut = call.find(' ', call.find(' ', call.find(' ') + 1) + 1);
+      streams.buttons.push_back({at, call.substr(0, cut)});
+    } else {
+      streams.buttons.push_back({at, call});
+    }
+  }
+  return streams;
+}
+
 TEST(EngineScheduleTest, TicksLeftOutAtRestChangeNothingWhateverTheUserInterfaceDoes) {
   const std::uint32_t start = 0xFFFFFFFFu - 90000;  // wraps during the run
   int everyTickTicks = 0;
-  int restingTicks = 0;
+  int restingWaits = 0;
+  int early = 0;
+  int buttons = 0;
   for (unsigned seed = 1; seed <= 12; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
-    const std::vector<Event> script = RandomScript(seed, 600);
+    const std::vector<Event> script = RandomScript(seed, 600, /*sparse=*/true);
     int ticks = 0;
-    const std::vector<std::string> everyTick = Play(script, start, false, ticks);
+    const Streams reference = Split(PlayEveryTick(script, start, ticks));
     everyTickTicks += ticks;
-    const std::vector<std::string> resting = Play(script, start, true, ticks);
-    restingTicks += ticks;
-    ASSERT_EQ(resting.size(), everyTick.size());
-    for (std::size_t i = 0; i < resting.size(); ++i) ASSERT_EQ(resting[i], everyTick[i]) << i;
-    EXPECT_GT(everyTick.size(), 100u);
+    const Streams live = Split(PlayOnThread(script, start, ticks));
+    restingWaits += ticks;
+
+    // What the grid sends: the same, call for call and millisecond for millisecond.
+    for (std::size_t i = 0; i < std::min(live.grid.size(), reference.grid.size()); ++i) {
+      ASSERT_EQ(live.grid[i].call, reference.grid[i].call) << i;
+      ASSERT_EQ(live.grid[i].at, reference.grid[i].at) << i << " " << live.grid[i].call;
+    }
+    ASSERT_EQ(live.grid.size(), reference.grid.size());
+    // The buttons' outputs: the same sequence, each at most a period earlier.
+    for (std::size_t i = 0; i < std::min(live.buttons.size(), reference.buttons.size()); ++i) {
+      ASSERT_EQ(live.buttons[i].call, reference.buttons[i].call) << i;
+      const std::uint32_t shift = reference.buttons[i].at - live.buttons[i].at;
+      ASSERT_LT(shift, Engine::kTickPeriodMs) << i << " " << live.buttons[i].call;
+      if (shift > 0) ++early;
+    }
+    ASSERT_EQ(live.buttons.size(), reference.buttons.size());
+    buttons += static_cast<int>(reference.buttons.size());
   }
-  // The rests were real: most ticks were left out.
-  EXPECT_LT(restingTicks, everyTickTicks / 2);
+  // The rests were real: most ticks were left out (a wait comes before every tick), and
+  // many edges (the repeats of rapid fire stay on the grid) were sent before their tick.
+  EXPECT_LT(restingWaits, everyTickTicks / 2);
+  EXPECT_GT(buttons, 500);
+  EXPECT_GT(early, 100);
 }
 
 }  // namespace

@@ -370,3 +370,95 @@ TEST_F(HeldOutputsTest, ALostControllerReleasesThemAndTheyStayUp) {
 
 }  // namespace
 }  // namespace quillaro
+
+namespace quillaro {
+namespace {
+
+// Edges read between ticks, against the same inputs read by the ticks alone: a table of
+// presses and releases at moments between the deadlines of the grid.
+TEST_F(EngineTest, EdgesReadBetweenTicksAreTheTicksOwnSentEarlier) {
+  struct Change {
+    std::uint32_t at;  // between the ticks at 20 ms steps
+    bool down;
+  };
+  struct Case {
+    const char* name;
+    bool rapid;
+    std::vector<Change> changes;
+    Calls between;  // what the reads between the ticks send, in order
+    bool sameAsTicks;
+  };
+  const Case cases[] = {
+      {"a press and its release",
+       false,
+       {{47, true}, {113, false}},
+       {"key down 0x41 0x00", "key up 0x41 0x00"},
+       true},
+      // Rapid fire's first press and the letting go go at once (the key is down then); the
+      // repeats come on the ticks, counted from the deadline that would have read the press,
+      // so they are the ticks' own.
+      {"rapid fire",
+       true,
+       {{47, true}, {513, false}},
+       {"key down 0x41 0x00", "key up 0x41 0x00"},
+       true},
+      // A tap between two deadlines: the ticks never see it, the reads send it.
+      {"a tap shorter than a period",
+       false,
+       {{61, true}, {67, false}},
+       {"key down 0x41 0x00", "key up 0x41 0x00"},
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto run = [&](bool readEdges) {
+      SettingsStore store;
+      CPadButton key;
+      key.m_eButtonType = BUTTON_KEYBOARD;
+      key.m_nKeyboardVKey = 0x41;
+      key.m_bRF = c.rapid;
+      key.SetRFSpeed(10);
+      store.SetPadButton(0, key);
+      test::FakeController pad;
+      test::RecordingSink out;
+      ManualClock time;
+      Engine e{store, pad, out, time, nullptr};
+      e.SetScreenSize(1024, 768);
+      EXPECT_TRUE(e.Start());
+      e.SetTimerId(kTimer);
+      Calls between;
+      std::size_t next = 0;
+      for (std::uint32_t t = 20; t <= 700; t += 20) {
+        for (; next < c.changes.size() && c.changes[next].at <= t; ++next) {
+          pad.state = c.changes[next].down ? WithButtons({}, {0}) : DIJOYSTATE2{};
+          if (!readEdges) continue;
+          time.Set(c.changes[next].at);
+          const std::size_t before = out.calls.size();
+          e.ReadEdges(kTimer, (c.changes[next].at + 19) / 20 * 20);
+          between.insert(between.end(), out.calls.begin() + static_cast<long>(before),
+                         out.calls.end());
+        }
+        time.Set(t);
+        e.Tick(kTimer);
+      }
+      e.Stop();
+      return std::make_pair(out.Take(), between);
+    };
+    const auto [ticksOnly, none] = run(false);
+    const auto [withEdges, between] = run(true);
+    EXPECT_TRUE(none.empty());
+    EXPECT_EQ(between, c.between);
+    if (c.rapid) {
+      EXPECT_GT(ticksOnly.size(), 6u);  // the repeats are there
+    }
+    if (c.sameAsTicks) {
+      EXPECT_EQ(withEdges, ticksOnly);
+    } else {
+      EXPECT_TRUE(ticksOnly.empty());
+      EXPECT_EQ(withEdges, c.between);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quillaro

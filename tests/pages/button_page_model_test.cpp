@@ -7,6 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/resource.h>
+
+#include <csignal>
+#endif
+
 #include "pages/button_sheet_model.h"
 #include "pages/commands.h"
 #include "pages/detect_button_model.h"
@@ -190,6 +196,36 @@ TEST(ButtonPageModelTest, NewCopyRename) {
   p.Click(Ids::IDC_COPY);
   EXPECT_EQ(p.Items(), (std::vector<std::string>{"copy", "新規設定", "新規設定2"}));
 }
+
+#ifndef _WIN32
+// 新規作成 whose file cannot be written: said in a box, and the current favourite stays.
+TEST(ButtonPageModelTest, NewThatCannotBeSavedSaysSoAndKeepsTheCurrentOne) {
+  PagesFixture f;
+  Page p(f, {"新規設定"}, "新規設定");
+  // A file size limit makes every write of more than a few bytes fail.
+  rlimit old{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = 16;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  p.Click(Ids::IDC_NEW);
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, previous);
+
+  ASSERT_EQ(p.host.messages.size(), 1u);
+  const MessageRequest& box = p.host.messages[0];
+  EXPECT_EQ(box.caption, "作成の失敗");
+  EXPECT_TRUE(box.text.starts_with(
+      "新しい設定を作成できませんでした（ファイルの大きさが上限を超えます）。\r\n"))
+      << box.text;
+  EXPECT_NE(box.text.find("新規設定2.ini"), std::string::npos);
+  EXPECT_EQ(box.icon, MessageIcon::kError);
+  EXPECT_EQ(f.settings.Favourite(), "新規設定");
+  EXPECT_EQ(p.Items(), std::vector<std::string>{"新規設定"});
+  EXPECT_EQ(p.Selected(), "新規設定");
+}
+#endif
 
 TEST(ButtonPageModelTest, RenameRefusesATakenName) {
   struct Case {

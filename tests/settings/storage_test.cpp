@@ -8,9 +8,11 @@
 #include <random>
 #include <sstream>
 
+#include "settings/atomic_file.h"
 #include "settings/file_read.h"
 #include "settings/path_text.h"
 #include "settings/profile.h"
+#include "settings/save_notice.h"
 
 // A file name as the file system holds it, spelled by the compiler rather than by the
 // program's own conversion: UTF-16 on Windows, UTF-8 bytes elsewhere.
@@ -471,7 +473,7 @@ TEST_F(StorageTest, ReadOnlyFilesStayAsTheyWereAndMemoryKeepsItsValues) {
                                                   "Quillaro.ini"}));  // no temporary files
 }
 
-TEST_F(StorageTest, ReadOnlyFolderMakesSavesFailQuietly) {
+TEST_F(StorageTest, ReadOnlyFolderKeepsFilesAndMemoryAsTheyWere) {
   storage_->LoadLastFavourite();
   const std::vector<std::string> before = Tree(dir_);
   const std::string global = Read(dir_ / P("Quillaro.ini"));
@@ -492,6 +494,110 @@ TEST_F(StorageTest, ReadOnlyFolderMakesSavesFailQuietly) {
   EXPECT_EQ(Read(dir_ / P("Quillaro.ini")), global);
   EXPECT_EQ(Read(Folder() / P("新規設定.ini")), favourite);
   EXPECT_EQ(Tree(dir_), before);
+}
+
+// A save that fails is told once, on the notice stream and to the handler, and loses
+// nothing: memory keeps the values, and the next save of each file writes all of them,
+// also into a global file that another program rewrote meanwhile. A new run of failures
+// after the saves succeeded again is told again.
+TEST_F(StorageTest, AFailingSaveIsToldOnceAndTheNextSaveWritesEverything) {
+  storage_->LoadLastFavourite();
+  std::ostringstream stream;
+  storage_->SetNotices(&stream);
+  std::vector<SaveNotice> shown;
+  storage_->SetSaveNoticeHandler([&shown](const SaveNotice& n) { shown.push_back(n); });
+  const fs::path global = dir_ / P("Quillaro.ini");
+  const fs::path favourite = Folder() / P("新規設定.ini");
+  const auto lines = [&stream] {
+    const std::string text = stream.str();
+    return std::count(text.begin(), text.end(), '\n');
+  };
+  const auto setButton = [this](int index, EButtonType type) {
+    CPadButton b = settings_.PadButton(index);
+    b.m_eButtonType = type;
+    settings_.SetPadButton(index, b);
+    storage_->SerializeFavourite(true);
+  };
+
+  fs::permissions(favourite, fs::perms::owner_read);
+  setButton(9, BUTTON_FUNCTION);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].file, favourite);
+  EXPECT_EQ(shown[0].error, WriteRefusal::kReadOnlyFile);
+  EXPECT_EQ(shown[0].title, "設定を保存できません");
+  EXPECT_NE(shown[0].text.find("ファイルが読み取り専用です"), std::string::npos);
+  EXPECT_NE(shown[0].text.find(PathToUtf8(favourite)), std::string::npos);
+  EXPECT_EQ(lines(), 1);
+  EXPECT_NE(stream.str().find("cannot save the settings file " + PathToUtf8(favourite)),
+            std::string::npos);
+
+  setButton(10, BUTTON_MOUSE);  // still failing: nothing more is said
+  fs::permissions(global, fs::perms::owner_read);
+  CStickOption stick = settings_.StickOption();
+  stick.m_iDRel_Speed = 1234;
+  settings_.SetStickOption(stick);
+  storage_->SerializeStickOption(true);  // another file: its own line, no second notice
+  EXPECT_EQ(shown.size(), 1u);
+  EXPECT_EQ(lines(), 2);
+  ASSERT_TRUE(storage_->SaveFailure().has_value());
+  EXPECT_EQ(storage_->SaveFailure()->file, global);
+  EXPECT_EQ(settings_.PadButton(9).m_eButtonType, BUTTON_FUNCTION);
+  EXPECT_EQ(settings_.StickOption().m_iDRel_Speed, 1234);
+
+  fs::permissions(favourite, fs::perms::owner_read | fs::perms::owner_write);
+  setButton(11, BUTTON_KEYBOARD);
+  const ProfileFile saved = ProfileFile::Load(favourite);
+  EXPECT_EQ(saved.GetProfileInt("PadButton9", "m_eButtonType", -1), BUTTON_FUNCTION);
+  EXPECT_EQ(saved.GetProfileInt("PadButton10", "m_eButtonType", -1), BUTTON_MOUSE);
+  EXPECT_EQ(saved.GetProfileInt("PadButton11", "m_eButtonType", -1), BUTTON_KEYBOARD);
+
+  // Another program rewrites the global file while its save fails.
+  fs::permissions(global, fs::perms::owner_read | fs::perms::owner_write);
+  Write(global, "[Other]\nkept=1\n");
+  storage_->SaveLastActivePage(2);
+  const ProfileFile rewritten = ProfileFile::Load(global);
+  EXPECT_EQ(rewritten.GetProfileInt("Other", "kept", 0), 1);
+  EXPECT_EQ(rewritten.GetProfileInt("CStickOption/Stick", "m_iDRel_Speed", 0), 1234);
+  EXPECT_EQ(rewritten.GetProfileInt("PropsheetMain", "iLastActivePage", 0), 2);
+  EXPECT_FALSE(storage_->SaveFailure().has_value());
+
+  fs::permissions(favourite, fs::perms::owner_read);
+  setButton(12, BUTTON_MOUSE);
+  EXPECT_EQ(shown.size(), 2u);
+  EXPECT_EQ(lines(), 3);
+}
+
+// A notice from before the front end was ready (a save at start-up) is handed over when it
+// is; only one.
+TEST_F(StorageTest, ANoticeFromBeforeTheHandlerIsHandedOverOnce) {
+  storage_->LoadLastFavourite();
+  fs::permissions(Folder() / P("新規設定.ini"), fs::perms::owner_read);
+  storage_->SerializeFavourite(true);
+  storage_->SerializeFavourite(true);
+  int shown = 0;
+  storage_->SetSaveNoticeHandler([&shown](const SaveNotice&) { ++shown; });
+  EXPECT_EQ(shown, 1);
+  storage_->SetSaveNoticeHandler([&shown](const SaveNotice&) { ++shown; });
+  EXPECT_EQ(shown, 1);
+}
+
+// Another program's change of the global file is read before the next save writes it.
+TEST_F(StorageTest, AnotherProgramsChangeOfTheGlobalFileSurvivesTheNextSave) {
+  storage_->LoadLastFavourite();
+  const fs::path global = dir_ / P("Quillaro.ini");
+  storage_->SaveLastActivePage(1);
+  Write(global, Read(global) + "[Other]\nadded=by hand, and longer\n");
+  storage_->SaveLastActivePage(2);
+  EXPECT_NE(Read(global).find("added=by hand, and longer"), std::string::npos);
+  EXPECT_EQ(storage_->LoadLastActivePage(), 2);
+  // Replaced under the same size, as an editor saves it: a new file, read again.
+  std::string text = Read(global);
+  text.replace(text.find("by hand"), 7, "by HAND");
+  const fs::path other = dir_ / P("edited");
+  Write(other, text);
+  fs::rename(other, global);
+  storage_->SaveLastActivePage(3);
+  EXPECT_NE(Read(global).find("added=by HAND, and longer"), std::string::npos);
 }
 
 TEST_F(StorageTest, FolderThatCannotBeCreatedMakesSavesFailQuietly) {

@@ -84,6 +84,32 @@ TEST_F(TempFilesTest, CleanUpRemovesOnlyAbandonedFilesOfOurNaming) {
   EXPECT_EQ(storage.RemoveStaleTempFiles(), 1);
 }
 
+// A save through a link leaves its temporary file beside the file the link leads to: the
+// next start removes it there, and nothing else of that folder.
+TEST_F(TempFilesTest, LeftoversBesideALinksFileAreRemovedAndNothingElseThere) {
+  const fs::path other = dir_ / "elsewhere";
+  fs::create_directories(other);
+  fs::create_directories(dir_ / "ButtonSetting");
+  std::ofstream(other / "real.ini") << "[x]\n";
+  std::ofstream(other / "pad.ini") << "[PadButton0]\n";
+  fs::create_symlink(other / "real.ini", dir_ / "Quillaro.ini");
+  fs::create_symlink(other / "pad.ini", dir_ / "ButtonSetting" / "pad.ini");
+  for (const char* name :
+       {".real.ini.tmpabcd1234", ".pad.ini.tmp0000zzzz", ".other.ini.tmpabcd1234",
+        ".real.ini.tmpABCD1234", ".real.ini.tmpabcd12345"}) {
+    std::ofstream(other / name) << "x";
+  }
+  SettingsStore settings;
+  Storage storage(settings, dir_);
+  EXPECT_EQ(storage.RemoveStaleTempFiles(), 2);
+  EXPECT_FALSE(fs::exists(other / ".real.ini.tmpabcd1234"));
+  EXPECT_FALSE(fs::exists(other / ".pad.ini.tmp0000zzzz"));
+  for (const char* name :
+       {".other.ini.tmpabcd1234", ".real.ini.tmpABCD1234", ".real.ini.tmpabcd12345", "real.ini"}) {
+    EXPECT_TRUE(fs::exists(other / name)) << name;
+  }
+}
+
 // Saves killed at random moments never leave a partial file, and the next start leaves
 // no temporary file behind.
 TEST_F(TempFilesTest, KilledSavesLeaveNothingAfterTheNextStart) {

@@ -10,6 +10,7 @@
 
 #include "engine/clock.h"
 #include "engine/engine.h"
+#include "engine/tick_scheduler.h"
 #include "platform/replay/replay_controller.h"
 #include "platform/replay/replay_file.h"
 #include "platform/trace/trace_sink.h"
@@ -138,21 +139,20 @@ int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream&
   // the next tick is the first that can see the controller's next line.
   const std::uint64_t end = endTime;
   std::uint64_t lastTick = 0;
-  std::uint32_t skipped = 0;
+  TickScheduler grid;
+  grid.Begin(0);
   for (std::uint64_t t = 0; t <= end;) {
     clock.Set(static_cast<std::uint32_t>(t));
-    engine.Tick(kSimulatedTimer, skipped);
+    engine.Tick(kSimulatedTimer, grid.LeftOut());
     lastTick = t;
     if (engine.Failed()) break;
-    std::uint64_t next = t + kTickPeriodMs;
+    grid.Ticked(static_cast<std::uint32_t>(t));
     if (!options.everyTick && engine.WhatNext() != Engine::Next::kTick) {
       const std::optional<std::uint32_t> change = controller.NextChange();
-      next = change ? std::max(next, (*change + std::uint64_t{kTickPeriodMs} - 1) / kTickPeriodMs *
-                                         kTickPeriodMs)
-                    : end + 1;
+      if (!change) break;  // nothing more can happen before the end
+      grid.Woke(*change);
     }
-    skipped = static_cast<std::uint32_t>((next - t) / kTickPeriodMs - 1);
-    t = next;
+    t += grid.Deadline() - static_cast<std::uint32_t>(t);
   }
   // Stopped as the program stops it; the releases carry the last tick's time, whether or
   // not that tick was left out.

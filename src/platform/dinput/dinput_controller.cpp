@@ -186,11 +186,7 @@ bool DirectInputController::Read(DIJOYSTATE2& state) {
     CopyState(raw, state);
     return true;
   }
-  HRESULT acquired = DI_OK;
-  for (int attempt = 0; attempt < kAcquireAttempts; ++attempt) {
-    acquired = device_->Acquire();
-    if (acquired != DIERR_INPUTLOST) break;
-  }
+  const HRESULT acquired = AcquireLocked();
   // A controller that was pulled out is never acquired again, and its state is never
   // read once the poll fails: the read fails instead, so that it is closed and the next
   // one attached is looked for.
@@ -209,6 +205,7 @@ void DirectInputController::Close() {
 void DirectInputController::CloseLocked() {
   if (device_ == nullptr) return;
   device_->Unacquire();
+  StopAcquiring();
   if (wait_.NotifiesInput()) {
     device_->SetEventNotification(nullptr);
     wait_.SetNotifying(false);
@@ -216,6 +213,45 @@ void DirectInputController::CloseLocked() {
   device_->Release();
   device_ = nullptr;
   caps_ = ControllerCaps{};
+}
+
+long DirectInputController::AcquireLocked() {
+  std::unique_lock lock(acquireMutex_);
+  if (!acquirer_.joinable()) {
+    acquireQuit_ = false;
+    acquirer_ = std::thread([this] { AcquireLoop(); });
+  }
+  acquireAsked_ = true;
+  acquireChanged_.notify_all();
+  acquireChanged_.wait(lock, [this] { return !acquireAsked_; });
+  return acquired_;
+}
+
+void DirectInputController::AcquireLoop() {
+  std::unique_lock lock(acquireMutex_);
+  for (;;) {
+    acquireChanged_.wait(lock, [this] { return acquireAsked_ || acquireQuit_; });
+    if (acquireQuit_) return;
+    // The asking read holds mutex_ and waits: the device is this thread's until it is told.
+    HRESULT result = DI_OK;
+    for (int attempt = 0; attempt < kAcquireAttempts; ++attempt) {
+      result = device_->Acquire();
+      if (result != DIERR_INPUTLOST) break;
+    }
+    acquired_ = result;
+    acquireAsked_ = false;
+    acquireChanged_.notify_all();
+  }
+}
+
+void DirectInputController::StopAcquiring() {
+  if (!acquirer_.joinable()) return;
+  {
+    std::lock_guard lock(acquireMutex_);
+    acquireQuit_ = true;
+  }
+  acquireChanged_.notify_all();
+  acquirer_.join();
 }
 
 ControllerCaps DirectInputController::Caps() const {

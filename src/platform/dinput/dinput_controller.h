@@ -10,12 +10,19 @@
 //
 // The open controller sets an event of the controller's waiter whenever its state changes
 // (DirectInput's event notification), so that a resting engine sleeps until then.
+//
+// DirectInput may begin the device's reading on the thread that acquires it, and a thread's
+// pending reads end with the thread: the controller is lost then, and nothing is notified.
+// The tick's thread may end at any rest (the multimedia timer's thread does when no event is
+// left), so the controller is acquired on a thread of its own, which lives while it is open.
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <thread>
 
 #include "engine/controller_source.h"
 #include "engine/controller_wait.h"
@@ -71,8 +78,9 @@ class DirectInputController final : public ControllerSource {
   OpenResult Open() override;
   bool IsOpen() const override;
   // Polls and reads the state. A controller that cannot be polled (not acquired yet, or its
-  // input lost) is acquired again and the read succeeds without touching `state`, so the
-  // engine processes the last state once more; only a failed state read is a failure.
+  // input lost) is acquired again (on the controller's own thread) and the read succeeds
+  // without touching `state`, so the engine processes the last state once more; only a
+  // failed state read is a failure.
   bool Read(DIJOYSTATE2& state) override;
   void Close() override;
   // The axes and sliders the device reports, its number of hats and of buttons.
@@ -92,6 +100,12 @@ class DirectInputController final : public ControllerSource {
  private:
   OpenResult Failed(long result);
   void CloseLocked();
+  // Under mutex_, with a device: acquires it on the acquiring thread (started on first use)
+  // up to kAcquireAttempts times while its input stays lost; the last result.
+  long AcquireLocked();
+  void AcquireLoop();
+  // Under mutex_: ends the acquiring thread.
+  void StopAcquiring();
 
   void* window_;
   Factory factory_;
@@ -101,6 +115,14 @@ class DirectInputController final : public ControllerSource {
   ControllerCaps caps_{};
   std::atomic<long> lastError_{0};
   DirectInputWait wait_;
+
+  // The acquiring thread waits on acquireChanged_ for a request or the end.
+  std::thread acquirer_;
+  std::mutex acquireMutex_;
+  std::condition_variable acquireChanged_;
+  bool acquireAsked_ = false;  // under acquireMutex_
+  bool acquireQuit_ = false;   // under acquireMutex_
+  long acquired_ = 0;          // under acquireMutex_: the result of the latest request
 
   friend struct DirectInputCallbacks;
 };

@@ -30,12 +30,15 @@ bool MultimediaTimerDriver::Start() {
     looking_ = false;
     resting_ = false;
     waking_ = false;
-    lastTickMs_ = engine_.GetClock().Now();
+    watching_ = false;
+    edgesRead_.reset();
+    grid_.Begin(engine_.GetClock().Now() + kTickPeriodMs);
   }
   {
     std::lock_guard lock(restMutex_);
     restBegun_ = false;
     restQuit_ = false;
+    restWatch_ = false;
   }
   restThread_ = std::thread([this] { RestLoop(); });
   // Not under the lock: the first callbacks may come before the identifier is known, and
@@ -81,14 +84,13 @@ void MultimediaTimerDriver::Stop() {
 
 void MultimediaTimerDriver::DeviceChanged() {
   LockOutTicks();
-  if (ticking_ && looking_) {
-    timer_.KillEvent(timerId_);
-    Schedule(/*periodic=*/true);
-  }
+  const bool looking = ticking_ && looking_;
+  if (looking) Schedule();
   const bool resting = ticking_ && resting_;
   tickMutex_.unlock();
-  // The open controller may be the one that went: a tick finds out.
-  if (resting) engine_.Wake();
+  // The open controller may be the one that went: a tick finds out. A look under way is
+  // over: its wait ends.
+  if (resting || looking) engine_.Wake();
 }
 
 std::uint32_t MultimediaTimerDriver::TimerId() {
@@ -110,23 +112,26 @@ void MultimediaTimerDriver::OnTimer(std::uint32_t timerId) {
   std::lock_guard lock(tickMutex_);
   if (!ticking_) return;
   const bool waking = waking_ && timerId == timerId_;
-  engine_.Tick(timerId, waking ? leftOut_ : 0);
+  engine_.Tick(timerId, waking ? grid_.LeftOut() : 0);
   if (timerId != timerId_ || engine_.Failed()) return;
-  lastTickMs_ = engine_.GetClock().Now();
+  grid_.Ticked(engine_.GetClock().Now());
+  Watch(engine_.HasController() && engine_.Waiter().NotifiesInput());
   const Engine::Next next = engine_.WhatNext();
   const bool nothingToDo = next == Engine::Next::kOnArrival;
   const bool atRest = next == Engine::Next::kOnInput && engine_.Waiter().NotifiesInput();
-  if (looking_ || waking_) {
-    // The one-shot event has fired and is gone: wait again, or tick from now on.
+  if (waking_) {
+    // The one-shot event has fired and is gone: rest again, or tick from now on.
     waking_ = false;
     if (atRest) {
       Rest();
+    } else if (nothingToDo) {
+      Look();
     } else {
-      Schedule(/*periodic=*/!nothingToDo);
+      Schedule();
     }
   } else if (nothingToDo) {
     timer_.KillEvent(timerId_);
-    Schedule(/*periodic=*/false);
+    Look();
   } else if (atRest) {
     timer_.KillEvent(timerId_);
     Rest();
@@ -145,15 +150,12 @@ void MultimediaTimerDriver::Rest() {
   restChanged_.notify_one();
 }
 
-void MultimediaTimerDriver::EndRest() {
-  // The grid's deadlines are kTickPeriodMs apart from the latest tick; the first one not
-  // yet passed (or the one due now) takes the tick, and those before it were left out.
-  const std::uint32_t since = engine_.GetClock().Now() - lastTickMs_;
-  const std::uint32_t periods = since == 0 ? 1 : (since + kTickPeriodMs - 1) / kTickPeriodMs;
-  const std::uint32_t delay = periods * kTickPeriodMs - since;
+std::uint32_t MultimediaTimerDriver::EndRest() {
+  // The first deadline of the grid not yet passed (or the one due now) takes the tick, and
+  // those before it were left out. A one-shot event is at least 1 ms away.
+  const std::uint32_t delay = grid_.Woke(engine_.GetClock().Now());
   resting_ = false;
   waking_ = true;
-  leftOut_ = periods - 1;
   timerId_ = timer_.SetEvent(delay == 0 ? 1 : delay, kEventResolutionMs, *this,
                              /*periodic=*/false);
   engine_.SetTimerId(timerId_);
@@ -162,23 +164,77 @@ void MultimediaTimerDriver::EndRest() {
     waking_ = false;
     engine_.Fail(FatalError::kTimerInit);
   }
+  return delay;
+}
+
+void MultimediaTimerDriver::Watch(bool watch) {
+  if (watch == watching_) return;
+  watching_ = watch;
+  {
+    std::lock_guard lock(restMutex_);
+    restWatch_ = watch;
+  }
+  restChanged_.notify_one();
 }
 
 void MultimediaTimerDriver::RestLoop() {
+  using Until = ControllerWait::Until;
   ControllerWait& waiter = engine_.Waiter();
+  const Clock& clock = engine_.GetClock();
   for (;;) {
     {
       std::unique_lock lock(restMutex_);
-      restChanged_.wait(lock, [this] { return restBegun_ || restQuit_; });
+      restChanged_.wait(lock, [this] { return restBegun_ || restWatch_ || restQuit_; });
       if (restQuit_) return;
       restBegun_ = false;
     }
-    // And one look every kArrivalPollMs: a controller whose driver never notifies is
-    // still read now and then.
-    waiter.Wait(ControllerWait::Until::kInput,
-                std::chrono::steady_clock::now() + std::chrono::milliseconds(kArrivalPollMs));
-    std::lock_guard lock(tickMutex_);
-    if (ticking_ && resting_) EndRest();
+    // What to wait for: an arrival, or a look every kArrivalPollMs; at rest and between
+    // ticks, the controller's input (it notifies: nothing else is needed). A look that
+    // begins meanwhile ends the wait for input.
+    bool looking = false;
+    std::uint64_t look = 0;
+    {
+      std::lock_guard lock(tickMutex_);
+      looking = ticking_ && looking_;
+      look = looks_;
+      waitingForInput_ = !looking;
+    }
+    std::optional<ControllerWait::TimePoint> deadline;
+    if (looking) {
+      deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kArrivalPollMs);
+    }
+    waiter.Wait(looking ? Until::kArrival : Until::kInput, deadline);
+    std::unique_lock lock(tickMutex_);
+    waitingForInput_ = false;
+    if (!ticking_) continue;
+    if (looking_) {
+      // The look is the next tick of the periodic event, which gives way again if it
+      // finds nothing. A look begun after this wait began comes after a wait of its own.
+      if (looking && look == looks_) Schedule();
+      continue;
+    }
+    if (resting_) {
+      // What ended the rest is ticked on the grid's next deadline; input that ended it is
+      // read for its edges at once, as between ticks (no read came during the rest, so this
+      // one has a millisecond of its own).
+      const std::uint32_t delay = EndRest();
+      if (delay != 0 && watching_ && !engine_.Failed()) {
+        edgesRead_ = clock.Now();
+        engine_.ReadEdges(timerId_, grid_.Deadline());
+      }
+      continue;
+    }
+    // Between ticks: the buttons' edges at once, as the tick on the next deadline would
+    // send them. Never two reads in one millisecond: what came within it is read together.
+    if (!watching_) continue;
+    if (edgesRead_ == clock.Now()) {
+      lock.unlock();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      lock.lock();
+      if (!ticking_ || resting_ || !watching_ || looking_) continue;
+    }
+    edgesRead_ = clock.Now();
+    engine_.ReadEdges(timerId_, grid_.Deadline());
   }
 }
 
@@ -202,16 +258,29 @@ void MultimediaTimerDriver::LockOutTicks() {
   }
 }
 
-bool MultimediaTimerDriver::Schedule(bool periodic) {
-  const std::uint32_t delay = periodic ? kTickPeriodMs : kArrivalPollMs;
-  timerId_ = timer_.SetEvent(delay, kEventResolutionMs, *this, periodic);
-  looking_ = !periodic;
+bool MultimediaTimerDriver::Schedule() {
+  timerId_ = timer_.SetEvent(kTickPeriodMs, kEventResolutionMs, *this, /*periodic=*/true);
+  looking_ = false;
   engine_.SetTimerId(timerId_);
   if (timerId_ != 0) return true;
   // The engine would tick no more: as at start, the timer error ends the program.
-  looking_ = false;
   engine_.Fail(FatalError::kTimerInit);
   return false;
+}
+
+void MultimediaTimerDriver::Look() {
+  // No event waits for the look: a long one-shot keeps Wine's timer thread waking.
+  timerId_ = 0;
+  looking_ = true;
+  ++looks_;
+  engine_.SetTimerId(0);
+  {
+    std::lock_guard lock(restMutex_);
+    restBegun_ = true;
+  }
+  restChanged_.notify_one();
+  // A wait for the controller's input that is under way would not end by itself.
+  if (waitingForInput_) engine_.Wake();
 }
 
 }  // namespace quillaro

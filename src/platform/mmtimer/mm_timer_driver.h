@@ -12,22 +12,28 @@
 // the controller closed, the backend freed).
 //
 // Without a controller, and with the tray already saying so, no tick can do anything but
-// look for one: the periodic event then gives way to one look every kArrivalPollMs (a
-// one-shot event), or at once when the program reports a change of the system's devices
-// (DeviceChanged, from the main window's WM_DEVICECHANGE). A controller found by a look
-// brings the periodic event back; the tray follows one tick later, as always. These
-// left-out ticks would have changed nothing: a tick without a controller neither reads
-// nor advances the engine's time.
+// look for one: the periodic event then ends, and the driver's rest thread waits for
+// kArrivalPollMs (no timer event: a long one-shot keeps Wine's timer thread waking), or
+// less when the program reports a change of the system's devices (DeviceChanged, from the
+// main window's WM_DEVICECHANGE); the look is the first tick of the periodic event started
+// again, which gives way again if it finds nothing. A controller found brings the ticks
+// back; the tray follows one tick later, as always. These left-out ticks would have
+// changed nothing: a tick without a controller neither reads nor advances the engine's
+// time.
 //
 // With a controller open and at rest (Engine::Next::kOnInput), where the controller
-// notifies its input to the engine's waiter, the periodic event ends too. The driver's
-// rest thread then waits on the waiter: for the controller's input, for Wake (a change of
-// the settings or of the suspend counter, the system's devices changing), or for a look
-// every kArrivalPollMs should a driver never notify. What ends the rest is seen by the
-// tick on the next deadline of the old 20 ms grid, a one-shot event, which carries the
-// ticks left out (Engine::Tick's `skipped`); the periodic event follows from it. The
-// left-out ticks are invisible: the engine accounts for them as the ticks they would have
-// been. Otherwise every tick runs while a controller is open.
+// notifies its input to the engine's waiter, the periodic event ends too. The rest thread
+// then waits on the waiter, without a deadline (as on Linux): for the controller's input,
+// or for Wake (a change of the settings or of the suspend counter, the system's devices
+// changing). What ends the rest is seen by the tick on the next deadline of the 20 ms grid
+// (TickScheduler), a one-shot event, which carries the ticks left out (Engine::Tick's
+// `skipped`); the periodic event follows from it. The left-out ticks are invisible: the
+// engine accounts for them as the ticks they would have been. Otherwise every tick runs
+// while a controller is open.
+//
+// While a controller that notifies is open and the ticks run, the same thread waits for its
+// input between ticks too and reads the buttons' edges at once (Engine::ReadEdges, as the
+// tick on the grid's next deadline would send them); the ticks keep the rest.
 //
 // While Stop or DeviceChanged waits for a running tick it handles the messages sent to its
 // thread's windows: a tick that waits for that thread (SendMessage to the main window or
@@ -37,9 +43,11 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "engine/engine.h"
+#include "engine/tick_scheduler.h"
 #include "platform/mmtimer/mm_timer.h"
 
 namespace quillaro {
@@ -69,7 +77,7 @@ class MultimediaTimerDriver final : private TimerTarget {
 
   // The running event's identifier; 0 when none runs. Start and Stop's thread.
   std::uint32_t TimerId();
-  // Whether the ticks wait for a controller to arrive (one look every kArrivalPollMs).
+  // Whether the ticks wait for a controller to arrive (a look every kArrivalPollMs).
   bool Looking();
   // Whether the ticks wait for the open controller's input.
   bool Resting();
@@ -78,12 +86,17 @@ class MultimediaTimerDriver final : private TimerTarget {
   void OnTimer(std::uint32_t timerId) override;
   // Takes tickMutex_, handling sent messages while a tick holds it.
   void LockOutTicks();
-  // Replaces the current event (under tickMutex_); false when the timer refused.
-  bool Schedule(bool periodic);
+  // Starts the periodic event (under tickMutex_); false when the timer refused.
+  bool Schedule();
+  // Under tickMutex_, with no event alive: the rest thread looks for a controller.
+  void Look();
   // Under tickMutex_, with no event alive: hands the wait to the rest thread.
   void Rest();
-  // Under tickMutex_, resting: the one-shot tick on the grid's next deadline.
-  void EndRest();
+  // Under tickMutex_, resting: the one-shot tick on the grid's next deadline. Returns the
+  // time to that deadline (0: due now).
+  std::uint32_t EndRest();
+  // Under tickMutex_: whether the rest thread waits for input between ticks too.
+  void Watch(bool watch);
   void RestLoop();
   void StopRestThread();
 
@@ -92,13 +105,16 @@ class MultimediaTimerDriver final : private TimerTarget {
   bool running_ = false;  // Start and Stop's thread
   std::mutex tickMutex_;  // held by every tick; Stop takes it to wait out a running one
   // Under tickMutex_:
-  bool ticking_ = false;          // callbacks reach the engine
-  std::uint32_t timerId_ = 0;     // the live event: the periodic one, or the pending look
-  bool looking_ = false;          // the live event is a one-shot look for a controller
-  bool resting_ = false;          // no event: the ticks wait for the controller's input
-  bool waking_ = false;           // the live event is the one-shot tick that ends a rest
-  std::uint32_t lastTickMs_ = 0;  // the engine's clock at the latest tick of the grid
-  std::uint32_t leftOut_ = 0;     // the ticks that the waking tick stands for
+  bool ticking_ = false;                    // callbacks reach the engine
+  std::uint32_t timerId_ = 0;               // the live event: the periodic one, or the waking tick
+  bool looking_ = false;                    // no event: the rest thread looks for a controller
+  bool resting_ = false;                    // no event: the ticks wait for the controller's input
+  bool waking_ = false;                     // the live event is the one-shot tick that ends a rest
+  std::uint64_t looks_ = 0;                 // counts the looks begun
+  bool waitingForInput_ = false;            // the rest thread waits for the controller's input
+  bool watching_ = false;                   // a controller that notifies its input is open
+  std::optional<std::uint32_t> edgesRead_;  // the millisecond of the last read between ticks
+  TickScheduler grid_;  // the deadlines, and the ticks the waking one stands for
 
   // The rest thread sleeps on restChanged_ until a rest begins or the driver stops.
   std::thread restThread_;
@@ -106,6 +122,7 @@ class MultimediaTimerDriver final : private TimerTarget {
   std::condition_variable restChanged_;
   bool restBegun_ = false;  // under restMutex_
   bool restQuit_ = false;   // under restMutex_
+  bool restWatch_ = false;  // under restMutex_: watching_
 };
 
 }  // namespace quillaro

@@ -3,9 +3,11 @@
 #include "platform/sdl/device_wait.h"
 
 #include <fcntl.h>
+#include <linux/input.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/inotify.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -122,22 +124,43 @@ void DeviceWait::WatchDevice(const std::string& node) {
   CloseDevice();
   if (node.empty()) return;
   device_ = open(node.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (device_ < 0) return;
+  // A second descriptor that the kernel tells of key events only: a stick that moves
+  // wakes no one between ticks (the kernel drops a report that the mask leaves empty).
+  keys_ = open(node.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (keys_ < 0) return;
+  std::array<unsigned char, (EV_CNT + 7) / 8> types{};
+  types[EV_KEY / 8] = static_cast<unsigned char>(1u << (EV_KEY % 8));
+  input_mask mask{};
+  mask.type = EV_CNT;  // a mask of the event types themselves
+  mask.codes_size = static_cast<__u32>(types.size());
+  mask.codes_ptr = reinterpret_cast<std::uintptr_t>(types.data());
+  if (ioctl(keys_, EVIOCSMASK, &mask) != 0) {
+    close(keys_);  // an older kernel, or not an event device: edges wait on every input
+    keys_ = -1;
+  }
 }
 
 void DeviceWait::CloseDevice() {
-  if (device_ >= 0) close(device_);
-  device_ = -1;
+  for (int* fd : {&device_, &keys_}) {
+    if (*fd >= 0) close(*fd);
+    *fd = -1;
+  }
 }
 
 void DeviceWait::Drain() {
-  if (device_ < 0) return;
-  std::array<char, 4096> buffer;
-  for (;;) {
-    const ssize_t got = read(device_, buffer.data(), buffer.size());
-    if (got > 0) continue;
-    if (got < 0 && errno == EINTR) continue;
-    if (got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) CloseDevice();  // gone
-    return;
+  for (int* fd : {&keys_, &device_}) {
+    std::array<char, 4096> buffer;
+    while (*fd >= 0) {
+      const ssize_t got = read(*fd, buffer.data(), buffer.size());
+      if (got > 0) continue;
+      if (got < 0 && errno == EINTR) continue;
+      if (got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
+        CloseDevice();  // gone
+        return;
+      }
+      break;
+    }
   }
 }
 
@@ -147,7 +170,8 @@ void DeviceWait::Wait(Until until, std::optional<TimePoint> deadline) {
     const TimePoint soon = std::chrono::steady_clock::now() + std::chrono::milliseconds(20);
     deadline = deadline ? std::min(*deadline, soon) : soon;
   }
-  if (until != Until::kDeadline) {
+  const bool folder = until == Until::kArrival || until == Until::kInput;
+  if (folder) {
     // Notices that came while the engine ticked; and, while a change in the folder may
     // still be on its way to SDL, no sleeping for arrivals or input at all.
     if (ReadNotices() || std::chrono::steady_clock::now() < settleUntil_) return;
@@ -158,9 +182,9 @@ void DeviceWait::Wait(Until until, std::optional<TimePoint> deadline) {
     if (fd >= 0) fds[count++] = pollfd{fd, POLLIN, 0};
   };
   add(wake_);
-  if (until != Until::kDeadline) add(notify_);
-  const bool watchInput = until == Until::kInput && device_ >= 0;
-  if (watchInput) add(device_);
+  if (folder) add(notify_);
+  if (until == Until::kInput) add(device_);
+  if (until == Until::kEdge) add(keys_ >= 0 ? keys_ : device_);
 
   timespec left{};
   const int ready = ppoll(fds.data(), count, PollTimeout(deadline, left), nullptr);
@@ -172,7 +196,8 @@ void DeviceWait::Wait(Until until, std::optional<TimePoint> deadline) {
       [[maybe_unused]] const ssize_t got = read(wake_, &value, sizeof value);
     } else if (fds[i].fd == notify_) {
       ReadNotices();
-    } else if (fds[i].fd == device_ && (fds[i].revents & (POLLHUP | POLLERR | POLLNVAL))) {
+    } else if ((fds[i].fd == device_ || fds[i].fd == keys_) &&
+               (fds[i].revents & (POLLHUP | POLLERR | POLLNVAL))) {
       CloseDevice();  // the controller is gone; the next read says so
     }
   }

@@ -7,7 +7,9 @@
 //   does not exist), for controllers that arrive or leave;
 // - while a controller is open, a descriptor of its own on the controller's event device
 //   node, which becomes readable when the controller has new input (the kernel keeps the
-//   events of every open descriptor apart, so this one takes nothing from SDL's).
+//   events of every open descriptor apart, so this one takes nothing from SDL's), and a
+//   second one that only key events make readable: the wait for the buttons' edges
+//   between ticks (Until::kEdge), which a moving stick must not end.
 //
 // A device node appears before udev has set its permissions and told SDL about it, so for
 // a while after any change in the folder (kSettle) a wait for an arrival or for input ends
@@ -64,6 +66,7 @@ class DeviceWait final : public ControllerWait {
   int watch_ = -1;  // on the folder, or on its parent while it is missing
   bool watchingParent_ = false;
   int device_ = -1;
+  int keys_ = -1;  // the same device, key events only; -1 where the kernel cannot filter
   TimePoint settleUntil_{};
 };
 

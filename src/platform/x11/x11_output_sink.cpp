@@ -13,11 +13,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <ostream>
 #include <vector>
 
 #include "platform/keymap/keymap.h"
 #include "platform/x11/x11_guardian.h"
+#include "platform/x11/x11_pointer_cache.h"
 
 // Last, for LockDisplay: its other macros would break the headers above.
 // clang-format off
@@ -127,13 +129,19 @@ struct X11OutputSink::Impl {
   Atom netWmStateMaxHorz = 0;
   NoticeStream notes;
   std::bitset<256> noted;
-  std::unique_ptr<X11Guardian> guardian;  // null when it could not start
+  std::unique_ptr<X11Guardian> guardian;     // null when it could not start
+  std::unique_ptr<X11PointerCache> pointer;  // null: every cursor read asks the server
   LossWatch watch;
+  // The pointer cache's own connection: its loss is the sink's loss.
+  LossWatch pointerWatch;
   CursorPos lastCursor{0, 0};  // what the cursor reads as once the display is lost
 
   ~Impl() {
-    // Sends what is still buffered; on a lost display it only frees. The display leaves the
-    // handler's list only afterwards, as closing may still report the loss.
+    // Each display leaves the handler's list only after it is closed, as closing may still
+    // report the loss. On a lost display closing only frees.
+    pointer.reset();  // on this connection, and closes its own
+    Unwatch(&pointerWatch);
+    // Sends what is still buffered.
     if (display != nullptr) XCloseDisplay(display);
     Unwatch(&watch);
     guardian.reset();  // after the last release has reached the server
@@ -261,6 +269,12 @@ std::unique_ptr<X11OutputSink> X11OutputSink::Create(const char* displayName, st
   // Only a sink that was made reports its loss; the thread that will use it is started
   // after this returns.
   impl->watch.onLost = std::move(onLost);
+  impl->pointer = X11PointerCache::Create(d, displayName);
+  if (impl->pointer) {
+    impl->pointerWatch.display = static_cast<Display*>(impl->pointer->DataDisplay());
+    impl->pointerWatch.onLost = [watch = &impl->watch] { watch->MarkLost(); };
+    Watch(&impl->pointerWatch);
+  }
   std::string guardianError;
   impl->guardian = X11Guardian::Start(displayName, guardianError);
   if (!impl->guardian) {
@@ -302,6 +316,12 @@ void X11OutputSink::Key(std::uint8_t vk, std::uint8_t, bool down) {
 
 CursorPos X11OutputSink::GetCursorPos() {
   if (impl_->Lost()) return impl_->lastCursor;
+  if (impl_->pointer) {
+    if (const std::optional<CursorPos> known = impl_->pointer->Known()) {
+      impl_->lastCursor = *known;
+      return *known;
+    }
+  }
   Window rootReturn = 0;
   Window child = 0;
   int rootX = 0;
@@ -315,6 +335,7 @@ CursorPos X11OutputSink::GetCursorPos() {
     return impl_->lastCursor;
   }
   impl_->lastCursor = {rootX, rootY};
+  if (impl_->pointer) impl_->pointer->Set(impl_->lastCursor);
   return impl_->lastCursor;
 }
 
@@ -323,6 +344,8 @@ void X11OutputSink::SetCursorPos(std::int32_t x, std::int32_t y, CursorMoveKind)
   const int cy = std::clamp<std::int32_t>(y, 0, std::max(impl_->height - 1, 0));
   if (impl_->Lost()) return;
   XWarpPointer(impl_->display, None, impl_->root, 0, 0, 0, 0, cx, cy);
+  impl_->lastCursor = {cx, cy};
+  if (impl_->pointer) impl_->pointer->Set({cx, cy});
 }
 
 void X11OutputSink::Wheel(std::int32_t distance, std::int32_t, std::int32_t) {
@@ -365,8 +388,15 @@ void X11OutputSink::Command(WindowCommand command) {
   }
 }
 
+void X11OutputSink::Quiet() {
+  if (impl_->Lost()) return;
+  if (impl_->pointer) impl_->pointer->Pause();
+  XFlush(impl_->display);
+}
+
 void X11OutputSink::Flush() {
   if (impl_->Lost()) return;
+  if (impl_->pointer) impl_->pointer->Drain();
   XFlush(impl_->display);
   if (impl_->guardian) impl_->guardian->Sent();
 }

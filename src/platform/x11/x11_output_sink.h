@@ -65,6 +65,7 @@ class X11OutputSink final : public OutputSink {
   // window-manager requests for the active window (nothing when there is none).
   void Command(WindowCommand command) override;
   void Flush() override;
+  void Quiet() override;
 
   // The guardian's process, -1 when it could not start.
   int GuardianPid() const;

@@ -198,6 +198,10 @@ void MainFrame::OnCreate() {
   tray_ =
       std::make_unique<TrayIcon>(window_, iconConnected_, iconDisconnected_, options_.notifyIcon);
   tray_->Add(GetEngine()->HasController());
+  // A save that failed at start-up is told now, from the icon.
+  storage_.SetSaveNoticeHandler([this](const SaveNotice& notice) {
+    if (tray_ && !exitRequested_) tray_->ShowBalloon(notice.title, notice.text);
+  });
 }
 
 void MainFrame::OnDestroy() {

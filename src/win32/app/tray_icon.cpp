@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "win32/app/tray_icon.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <string>
 
@@ -49,6 +50,34 @@ void TrayIcon::Show(bool connected) {
 void TrayIcon::AddAgain() {
   if (!present_) return;
   Send(NIM_ADD);
+}
+
+namespace {
+
+// Copies as much of `text` as fits, never half of a surrogate pair.
+template <std::size_t N>
+void CopyCut(wchar_t (&to)[N], std::string_view utf8) {
+  const std::wstring text = Utf8ToPath(utf8).wstring();
+  std::size_t length = std::min(text.size(), N - 1);
+  if (length < text.size() && length > 0 && text[length - 1] >= 0xD800 &&
+      text[length - 1] <= 0xDBFF) {
+    --length;
+  }
+  text.copy(to, length);
+  to[length] = L'\0';
+}
+
+}  // namespace
+
+void TrayIcon::ShowBalloon(std::string_view title, std::string_view text) {
+  if (!present_) return;
+  CopyCut(data_.szInfoTitle, title);
+  CopyCut(data_.szInfo, text);
+  data_.dwInfoFlags = NIIF_WARNING;
+  data_.uFlags |= NIF_INFO;
+  Send(NIM_MODIFY);
+  // Later changes of the image do not show the balloon again.
+  data_.uFlags &= ~static_cast<UINT>(NIF_INFO);
 }
 
 void TrayIcon::Remove() {

@@ -12,6 +12,7 @@
 #include <shellapi.h>
 
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include "pages/tray_menu_model.h"
@@ -41,6 +42,9 @@ class TrayIcon {
   // again as it was. Nothing once removed.
   void AddAgain();
   void Remove();
+  // A balloon from the icon with a warning sign (the texts UTF-8, cut to what the record
+  // holds). Nothing once removed.
+  void ShowBalloon(std::string_view title, std::string_view text);
   bool Present() const { return present_; }
   bool Connected() const { return connected_; }
 

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../../engine/engine_fakes.h"
@@ -126,6 +127,7 @@ class FakeDevice final : public IDirectInputDevice8W {
   FakeDevice(DeviceScript& script, Calls& log) : script_(script), log_(log) {}
   int refs = 1;
   HANDLE notified = nullptr;  // the event that a change of the state would set
+  DWORD acquiredOn = 0;       // the thread of the latest Acquire
 
   STDMETHOD(QueryInterface)(REFIID, void**) override { return E_NOINTERFACE; }
   STDMETHOD_(ULONG, AddRef)() override { return static_cast<ULONG>(++refs); }
@@ -165,6 +167,7 @@ class FakeDevice final : public IDirectInputDevice8W {
   }
   STDMETHOD(Acquire)() override {
     const HRESULT result = Next(script_.acquire);
+    acquiredOn = ::GetCurrentThreadId();
     Log("Acquire " + Hex(result));
     return result;
   }
@@ -538,6 +541,46 @@ TEST_F(FakeDirectInputTest, AnUnpluggedControllerFailsTheRead) {
             (Calls{"pad Poll 0x8007001E", "pad Acquire 0x8007001E", "pad Acquire 0x80040209"}));
   EXPECT_EQ(state, test::Stick(5, 5));
   EXPECT_EQ(controller->LastError(), static_cast<HRESULT>(DIERR_UNPLUGGED));
+}
+
+// A device's pending reads end with the thread that acquired it (DirectInput may begin them
+// there), and the tick's thread may end as soon as the engine rests: the acquisition must be
+// on a thread that lives while the controller is open.
+TEST_F(FakeDirectInputTest, TheControllerIsAcquiredOnAThreadThatOutlivesTheReadingOne) {
+  DeviceScript pad = Pad("pad");
+  pad.poll = {DIERR_NOTACQUIRED, DI_OK, DIERR_INPUTLOST, DI_OK};
+  Make({pad});
+  ASSERT_EQ(controller->Open(), ControllerSource::OpenResult::kOpened);
+  Take();
+  const auto readOnAThreadThatEnds = [&] {
+    DWORD reader = 0;
+    std::thread([&] {
+      reader = ::GetCurrentThreadId();
+      DIJOYSTATE2 state;
+      EXPECT_TRUE(controller->Read(state));
+    }).join();
+    return reader;
+  };
+  const DWORD firstReader = readOnAThreadThatEnds();
+  EXPECT_EQ(Take(), (Calls{"pad Poll 0x8007000C", "pad Acquire 0x00000000"}));
+  const DWORD acquirer = input->Device(0).acquiredOn;
+  ASSERT_NE(acquirer, 0u);
+  EXPECT_NE(acquirer, firstReader);
+  const HANDLE thread = ::OpenThread(SYNCHRONIZE, FALSE, acquirer);
+  ASSERT_NE(thread, nullptr);
+  EXPECT_EQ(::WaitForSingleObject(thread, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+
+  readOnAThreadThatEnds();  // reads the state
+  readOnAThreadThatEnds();  // the input was lost: acquired again, on the same thread
+  EXPECT_EQ(Take(), (Calls{"pad Poll 0x00000000", "pad GetDeviceState 272 0x00000000",
+                           "pad Poll 0x8007001E", "pad Acquire 0x00000000"}));
+  EXPECT_EQ(input->Device(0).acquiredOn, acquirer);
+  EXPECT_EQ(::WaitForSingleObject(thread, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+
+  // The closed controller leaves no thread behind.
+  controller->Close();
+  EXPECT_EQ(::WaitForSingleObject(thread, 10000), static_cast<DWORD>(WAIT_OBJECT_0));
+  ::CloseHandle(thread);
 }
 
 TEST_F(FakeDirectInputTest, ActivationAcquiresOnlyAnOpenController) {

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -141,10 +142,7 @@ void AssignKeyA(SettingsStore& settings) {
 
 class FakeTimerTest : public ::testing::Test {
  protected:
-  FakeTimerTest() {
-    AssignKeyA(settings);
-    engine.SetScreenSize(1024, 768);
-  }
+  FakeTimerTest() { engine.SetScreenSize(1024, 768); }
   Calls Take() {
     Calls out;
     out.swap(log);
@@ -153,7 +151,13 @@ class FakeTimerTest : public ::testing::Test {
 
   Calls log;
   SettingsStore settings;
-  LoggingController controller{log};
+  // Before the engine watches the settings: a wake from then would end the first wait of
+  // the driver's rest thread at once.
+  const bool keyAssigned_ = (AssignKeyA(settings), true);
+  test::FakeWait wait;
+  // Tells of no input: with a controller the ticks never rest here.
+  const bool noInputNotices_ = (wait.notifiesInput = false, true);
+  LoggingController controller{log, &wait};
   LoggingSink sink{log};
   ManualClock clock;
   test::RecordingHost host;
@@ -243,43 +247,62 @@ TEST_F(FakeTimerTest, ACallbackOfAnotherTimerOrBeforeTheIdentifierIsStoredOnlyRe
 }
 
 TEST_F(FakeTimerTest, WithoutAControllerTheTicksGiveWayToALookEveryTwoSeconds) {
+  using Until = ControllerWait::Until;
   controller.attached = false;
   ASSERT_TRUE(driver.Start());
   Take();
-  timer.Fire(42);  // no controller, and the tray says so: nothing to do but look again
-  EXPECT_EQ(Take(), (Calls{"open: none", "timeKillEvent 42", "timeSetEvent 2000 1 once"}));
+  // No controller, and the tray says so: nothing to do but look again, and no timer event
+  // waits for that (the driver's rest thread does).
+  timer.Fire(42);
+  EXPECT_EQ(Take(), (Calls{"open: none", "timeKillEvent 42"}));
   EXPECT_TRUE(driver.Looking());
+  EXPECT_EQ(driver.TimerId(), 0u);
+  const auto look = wait.WaitUntilWaitingFor(Until::kArrival);
+  ASSERT_TRUE(look && look->deadline);
+  EXPECT_GT(*look->deadline - look->begun, std::chrono::milliseconds(kArrivalPollMs - 100));
+  EXPECT_LE(*look->deadline - look->begun, std::chrono::milliseconds(kArrivalPollMs));
+  // The look (here a notice ends the wait as its end would): the ticks come back for it.
+  wait.Notice();
+  ASSERT_TRUE(timer.AwaitEvents(2));
+  EXPECT_EQ(Take(), (Calls{"timeSetEvent 20 1 periodic"}));
+  EXPECT_FALSE(driver.Looking());
   timer.Fire(43);
-  EXPECT_EQ(Take(), (Calls{"open: none", "timeSetEvent 2000 1 once"}));
+  EXPECT_EQ(Take(), (Calls{"open: none", "timeKillEvent 43"}));
 
   // A device change brings the ticks back at once; without a controller they give way again.
+  ASSERT_TRUE(wait.WaitUntilWaitingFor(Until::kArrival, 1));
   driver.DeviceChanged();
-  EXPECT_EQ(Take(), (Calls{"timeKillEvent 44", "timeSetEvent 20 1 periodic"}));
+  EXPECT_EQ(Take(), (Calls{"timeSetEvent 20 1 periodic"}));
   EXPECT_FALSE(driver.Looking());
-  timer.Fire(45);
-  EXPECT_EQ(Take(), (Calls{"open: none", "timeKillEvent 45", "timeSetEvent 2000 1 once"}));
+  timer.Fire(44);
+  EXPECT_EQ(Take(), (Calls{"open: none", "timeKillEvent 44"}));
 
-  // A look that finds one: the ticks come back, the next turns the tray icon and reads.
+  // A look that finds one: the ticks stay, the next turns the tray icon and reads.
+  ASSERT_TRUE(wait.WaitUntilWaitingFor(Until::kArrival, 2));
   controller.attached = true;
-  timer.Fire(46);
-  EXPECT_EQ(Take(), (Calls{"open", "timeSetEvent 20 1 periodic"}));
-  timer.Fire(47);
+  wait.Notice();
+  ASSERT_TRUE(timer.AwaitEvents(4));
+  EXPECT_EQ(Take(), (Calls{"timeSetEvent 20 1 periodic"}));
+  timer.Fire(45);
+  EXPECT_EQ(Take(), (Calls{"open"}));
+  timer.Fire(45);
   EXPECT_EQ(Take(), (Calls{"read"}));
   EXPECT_EQ(host.trays, (std::vector<bool>{true}));
   driver.DeviceChanged();  // with a controller open: nothing
   EXPECT_TRUE(Take().empty());
 
   driver.Stop();
-  EXPECT_EQ(Take(), (Calls{"timeKillEvent 47", "timeEndPeriod 1", "close", "free"}));
+  EXPECT_EQ(Take(), (Calls{"timeKillEvent 45", "timeEndPeriod 1", "close", "free"}));
 }
 
-TEST_F(FakeTimerTest, AStopWhileLookingKillsThePendingLook) {
+TEST_F(FakeTimerTest, AStopWhileLookingEndsTheLook) {
   controller.attached = false;
   ASSERT_TRUE(driver.Start());
   timer.Fire(42);
+  ASSERT_TRUE(wait.WaitUntilWaitingFor(ControllerWait::Until::kArrival));
   Take();
-  driver.Stop();
-  EXPECT_EQ(Take(), (Calls{"timeKillEvent 43", "timeEndPeriod 1", "free"}));
+  driver.Stop();  // at once, not after the look's two seconds
+  EXPECT_EQ(Take(), (Calls{"timeEndPeriod 1", "free"}));
   driver.DeviceChanged();  // stopped: nothing
   EXPECT_TRUE(Take().empty());
 }
@@ -317,14 +340,17 @@ class RestTest : public ::testing::Test {
     clock.Set(ms);
     timer.Fire(id);
   }
-  // Input arrives at `ms`, while resting: the rest thread asks for the waking tick.
+  // Input arrives at `ms`, while resting: the rest thread asks for the waking tick, reads
+  // the buttons' edges unless that tick is due now, and waits again.
   void Input(std::uint32_t ms, const DIJOYSTATE2& state, int events) {
     ReferenceUntil(ms, refController.state);
     controller.state = state;
     refController.state = state;
     clock.Set(ms);
+    const std::size_t waits = wait.Records().size();
     wait.Notice();
     ASSERT_TRUE(timer.AwaitEvents(events));
+    ASSERT_TRUE(wait.WaitUntilWaitingFor(ControllerWait::Until::kInput, waits));
   }
   Calls Take() {
     Calls out;
@@ -367,25 +393,33 @@ TEST_F(RestTest, AtRestTheEventEndsAndInputIsTickedOnTheGridAsEveryTickWouldHave
   EXPECT_TRUE(driver.Resting());
   EXPECT_EQ(driver.TimerId(), 0u);
 
-  // The rest thread waits, with a look in two seconds should the controller never tell.
-  const auto rest = wait.WaitUntilWaitingFor(ControllerWait::Until::kInput);
-  ASSERT_TRUE(rest && rest->deadline);
-  const auto left = *rest->deadline - std::chrono::steady_clock::now();
-  EXPECT_GT(left, std::chrono::milliseconds(1000));
-  EXPECT_LE(left, std::chrono::milliseconds(kArrivalPollMs));
+  // The rest thread waits for the controller's input, and for nothing else: no timer.
+  ASSERT_TRUE(wait.WaitUntilWaitingFor(ControllerWait::Until::kInput));
+  ASSERT_TRUE(wait.WaitUntilWaitingFor(ControllerWait::Until::kInput, wait.Records().size() - 1));
+  EXPECT_FALSE(wait.Records().back().deadline.has_value());
 
-  // Input 67 ms after the last tick: the grid's deadline at 120 takes it, 3 ticks left out.
+  // Input 67 ms after the last tick: the grid's deadline at 120 takes it, 3 ticks left out;
+  // the key goes down at once.
   Input(107, pushed, 2);
-  EXPECT_EQ(Take(), (Calls{"timeSetEvent 13 1 once"}));
+  EXPECT_EQ(Take(), (Calls{"timeSetEvent 13 1 once", "read"}));
+  EXPECT_EQ(sink.calls, (Calls{"key down 0x41 0x1E"}));
   EXPECT_FALSE(driver.Resting());
-  Fire(43, 120, pushed);  // the key goes down, the cursor moves; the ticks come back
+  Fire(43, 120, pushed);  // the cursor moves; the ticks come back
   EXPECT_EQ(Take(), (Calls{"read", "timeSetEvent 20 1 periodic"}));
   Fire(44, 140, pushed);
   Fire(44, 160, still);  // let go: the key comes up, and the engine rests again
   EXPECT_EQ(Take(), (Calls{"read", "read", "timeKillEvent 44"}));
   EXPECT_TRUE(driver.Resting());
+  // The reference read the press at 120: the same outputs, the key's 13 ms earlier and so
+  // before the cursor's first move.
   ReferenceUntil(160, still);
-  EXPECT_EQ(sink.Take(), refSink.Take());
+  Calls live = sink.Take();
+  Calls reference = refSink.Take();
+  ASSERT_FALSE(live.empty());
+  EXPECT_EQ(live.front(), "key down 0x41 0x1E");
+  std::sort(live.begin(), live.end());
+  std::sort(reference.begin(), reference.end());
+  EXPECT_EQ(live, reference);
 
   driver.Stop();  // from a rest: the rest thread ends
   EXPECT_EQ(Take(), (Calls{"timeEndPeriod 1", "close", "free"}));
@@ -412,7 +446,9 @@ TEST_F(RestTest, TheWakingTickTakesTheFirstDeadlineNotYetPassed) {
     ASSERT_TRUE(wait.WaitUntilWaitingFor(ControllerWait::Until::kInput, waits++));
     Take();
     Input(last + c.since, {}, ++events);
-    EXPECT_EQ(Take(), (Calls{c.event}));
+    // The edges are read at once unless the waking tick is due now.
+    const bool dueNow = c.since % 20 == 0 && c.since != 0;
+    EXPECT_EQ(Take(), dueNow ? Calls{c.event} : (Calls{c.event, "read"}));
     // The waking tick, on the deadline; nothing moved, so the engine rests again.
     last += c.since == 0 ? 20 : (c.since + 19) / 20 * 20;
     Fire(id++, last, {});
@@ -431,20 +467,74 @@ TEST_F(RestTest, ASettingsChangeOrADeviceChangeEndsTheRestToo) {
   ASSERT_TRUE(wait.WaitUntilWaitingFor(ControllerWait::Until::kInput));
   Take();
   clock.Set(45);
+  std::size_t waits = wait.Records().size();
   settings.SetPadButton(1, settings.PadButtons()[0]);  // the engine wakes itself
   ASSERT_TRUE(timer.AwaitEvents(2));
-  EXPECT_EQ(Take(), (Calls{"timeSetEvent 15 1 once"}));
+  ASSERT_TRUE(wait.WaitUntilWaitingFor(ControllerWait::Until::kInput, waits));
+  EXPECT_EQ(Take(), (Calls{"timeSetEvent 15 1 once", "read"}));
   Fire(43, 60, {});
   EXPECT_EQ(Take(), (Calls{"read"}));  // still nothing to do: resting again
   ASSERT_TRUE(driver.Resting());
 
   ASSERT_TRUE(wait.WaitUntilWaitingFor(ControllerWait::Until::kInput, 1));
   clock.Set(70);
+  waits = wait.Records().size();
   driver.DeviceChanged();  // the open controller may be the one that went
   ASSERT_TRUE(timer.AwaitEvents(3));
-  EXPECT_EQ(Take(), (Calls{"timeSetEvent 10 1 once"}));
+  ASSERT_TRUE(wait.WaitUntilWaitingFor(ControllerWait::Until::kInput, waits));
+  EXPECT_EQ(Take(), (Calls{"timeSetEvent 10 1 once", "read"}));
   driver.Stop();  // with the waking tick pending: it is killed
   EXPECT_EQ(Take(), (Calls{"timeKillEvent 44", "timeEndPeriod 1", "close", "free"}));
+}
+
+TEST_F(RestTest, AButtonsEdgeBetweenTicksIsSentAtOnceAndTheTicksSendWhatTheyWould) {
+  Begin();
+  const DIJOYSTATE2 moving = test::Stick(1000, 0);
+  const DIJOYSTATE2 pressed = test::WithButtons(moving, {0});
+  Fire(42, 20, moving);  // opens
+  Fire(42, 40, moving);  // the cursor moves: the ticks go on
+  ASSERT_TRUE(wait.WaitUntilWaitingFor(ControllerWait::Until::kInput));
+  EXPECT_FALSE(driver.Resting());
+  Take();
+  EXPECT_EQ(sink.Take(), refSink.Take());
+
+  // A press 7 ms after the tick is read at once: the key goes down before the next tick.
+  std::size_t waits = wait.Records().size();
+  controller.state = pressed;
+  clock.Set(47);
+  wait.Notice();
+  ASSERT_TRUE(wait.WaitUntilWaitingFor(ControllerWait::Until::kInput, waits));
+  EXPECT_EQ(Take(), (Calls{"read"}));
+  EXPECT_EQ(sink.calls, (Calls{"key down 0x41 0x1E"}));
+  // The tick at 60 moves the cursor and sends nothing more for the key; the release at 73
+  // goes up at once too.
+  Fire(42, 60, pressed);
+  waits = wait.Records().size();
+  controller.state = moving;
+  clock.Set(73);
+  wait.Notice();
+  ASSERT_TRUE(wait.WaitUntilWaitingFor(ControllerWait::Until::kInput, waits));
+  Fire(42, 80, moving);
+  EXPECT_EQ(Take(), (Calls{"read", "read", "read"}));
+
+  // The reference read the press at 60 and the release at 80: the same outputs, the key's
+  // only earlier.
+  ReferenceUntil(80, moving);
+  const auto keys = [](const Calls& calls) {
+    Calls out;
+    for (const std::string& c : calls) {
+      if (c.starts_with("key ")) out.push_back(c);
+    }
+    return out;
+  };
+  const Calls live = sink.Take();
+  const Calls reference = refSink.Take();
+  EXPECT_EQ(keys(live), (Calls{"key down 0x41 0x1E", "key up 0x41 0x1E"}));
+  EXPECT_EQ(keys(live), keys(reference));
+  EXPECT_EQ(live.size(), reference.size());
+  EXPECT_EQ(live[0], "key down 0x41 0x1E");  // before the cursor's move at 60
+  driver.Stop();
+  EXPECT_TRUE(host.fatals.empty());
 }
 
 // ---------------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "x11_test_client.h"
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 // clang-format on
 
 #include <fcntl.h>
@@ -70,6 +71,20 @@ class X11SinkTest : public ::testing::Test {
     ExpectInput({{ButtonPress, 1}, {ButtonRelease, 1}}, what);
   }
 
+  // The pointer as the server has it, asked on the client's connection.
+  CursorPos ServerPointer() {
+    Window rootReturn = 0;
+    Window child = 0;
+    int x = 0;
+    int y = 0;
+    int wx = 0;
+    int wy = 0;
+    unsigned int mask = 0;
+    XQueryPointer(client_.display(), DefaultRootWindow(client_.display()), &rootReturn, &child, &x,
+                  &y, &wx, &wy, &mask);
+    return {x, y};
+  }
+
   X11TestClient client_;
   std::ostringstream notes_;
   std::unique_ptr<X11OutputSink> sink_;
@@ -107,6 +122,53 @@ TEST_F(X11SinkTest, CursorMovesAreSeenByTheWindowAndReadBackClampedToTheScreen) 
     sink_->SetCursorPos(c.x, c.y, CursorMoveKind::kAbsolute);
     EXPECT_EQ(sink_->GetCursorPos(), c.expected) << c.x << "," << c.y;
   }
+}
+
+// The sink answers a read from where it put the pointer, without asking the server, only
+// while nothing else moved it: a move by another client, by a pointing device (an XTest
+// motion stands in for one) or by the window manager is read back.
+TEST_F(X11SinkTest, APointerMovedByAnyoneElseIsReadBackFromTheServer) {
+  Display* other = client_.display();
+  const Window root = DefaultRootWindow(other);
+  sink_->SetCursorPos(100, 100, CursorMoveKind::kAbsolute);
+  sink_->Flush();
+  EXPECT_EQ(sink_->GetCursorPos(), (CursorPos{100, 100}));
+
+  XTestFakeMotionEvent(other, DefaultScreen(other), 150, 120, CurrentTime);
+  XSync(other, False);
+  XSync(client_.display(), False);
+  client_.Drain();
+  // The report of the motion may still be on its way to the sink: a round trip of its own
+  // is what the next read would be anyway.
+  for (int i = 0; i < 100 && sink_->GetCursorPos() != CursorPos{150, 120}; ++i) {
+    XSync(other, False);
+  }
+  EXPECT_EQ(sink_->GetCursorPos(), (CursorPos{150, 120}));
+
+  sink_->SetCursorPos(100, 100, CursorMoveKind::kAbsolute);
+  sink_->Flush();
+  // The sink's move has been carried out before the other client's.
+  for (int i = 0; i < 1000 && ServerPointer() != CursorPos{100, 100}; ++i) XSync(other, False);
+  XWarpPointer(other, None, root, 0, 0, 0, 0, 60, 70);
+  XSync(other, False);
+  for (int i = 0; i < 100 && sink_->GetCursorPos() != CursorPos{60, 70}; ++i) {
+    XSync(other, False);
+  }
+  EXPECT_EQ(sink_->GetCursorPos(), (CursorPos{60, 70}));
+
+  // While the engine is quiet nothing is reported, and nothing is taken on trust after it.
+  sink_->Quiet();
+  XWarpPointer(other, None, root, 0, 0, 0, 0, 80, 90);
+  XSync(other, False);
+  EXPECT_EQ(sink_->GetCursorPos(), (CursorPos{80, 90}));
+  sink_->SetCursorPos(10, 20, CursorMoveKind::kAbsolute);
+  sink_->Flush();
+  for (int i = 0; i < 1000 && ServerPointer() != CursorPos{10, 20}; ++i) XSync(other, False);
+  EXPECT_EQ(sink_->GetCursorPos(), (CursorPos{10, 20}));
+  XWarpPointer(other, None, root, 0, 0, 0, 0, 30, 40);
+  XSync(other, False);
+  for (int i = 0; i < 100 && sink_->GetCursorPos() != CursorPos{30, 40}; ++i) XSync(other, False);
+  EXPECT_EQ(sink_->GetCursorPos(), (CursorPos{30, 40}));
 }
 
 TEST_F(X11SinkTest, MouseButtonsPressAndReleaseWhereThePointerIs) {

@@ -607,5 +607,36 @@ TEST_F(MainFrameTest, TheIconIsAddedAgainWhenTheNotificationAreaIsMadeAnew) {
   EXPECT_EQ(frame->Run(), 0);
 }
 
+// A save that failed while the frame was built (the global file is read-only, so the new
+// favourite cannot be remembered) is told once the icon is there, as its balloon; the
+// later images do not show it again, nor do later failures.
+TEST_F(MainFrameTest, AFailedSaveIsToldOnceAsTheIconsBalloon) {
+  const std::filesystem::path global = folder.Path() / L"Quillaro.ini";
+  WriteText(global, "[ButtonSetting]\nm_strLastFavourite=gone\n");
+  std::filesystem::permissions(global, std::filesystem::perms::owner_read);
+  auto frame = MakeFrame();
+  ASSERT_TRUE(frame->Create());
+  std::vector<NOTIFYICONDATAW> balloons;
+  for (const NOTIFYICONDATAW& record : records) {
+    if ((record.uFlags & NIF_INFO) != 0) balloons.push_back(record);
+  }
+  ASSERT_EQ(balloons.size(), 1u);
+  EXPECT_EQ(PathToUtf8(std::filesystem::path(std::wstring(balloons[0].szInfoTitle))),
+            "設定を保存できません");
+  const std::string text = PathToUtf8(std::filesystem::path(std::wstring(balloons[0].szInfo)));
+  EXPECT_NE(text.find("ファイルが読み取り専用です"), std::string::npos) << text;
+  EXPECT_EQ(balloons[0].dwInfoFlags, static_cast<DWORD>(NIIF_WARNING));
+
+  frame->SettingsStorage().SaveLastActivePage(1);
+  ::SendMessageW(frame->Window(), WM_COMMAND, 32783, 0);  // ID_UPDATE_TASKTRAYICON
+  EXPECT_EQ(records.back().uFlags & NIF_INFO, 0u);        // the image after it: no balloon again
+  EXPECT_EQ(std::count_if(records.begin(), records.end(),
+                          [](const NOTIFYICONDATAW& r) { return (r.uFlags & NIF_INFO) != 0; }),
+            1);
+  frame->RequestExit(0);
+  EXPECT_EQ(frame->Run(), 0);
+  std::filesystem::permissions(global, std::filesystem::perms::owner_all);
+}
+
 }  // namespace
 }  // namespace quillaro
