@@ -35,6 +35,10 @@ foreach(pair "${PROJECT_BINARY_DIR}/quillaro.1=quillaro.1.gz"
   list(APPEND QUILLARO_COMPRESSED ${QUILLARO_GENERATED}/${output})
 endforeach()
 add_custom_target(quillaro_compressed_docs ALL DEPENDS ${QUILLARO_COMPRESSED})
+# What the packages hold, for a build of them alone (with CMAKE_SKIP_INSTALL_ALL_DEPENDENCY
+# cpack then builds nothing else, the tests included).
+add_custom_target(quillaro_packaged)
+add_dependencies(quillaro_packaged quillaro quillaro_compressed_docs)
 
 install(TARGETS quillaro RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT program)
 # The package's binary is stripped as Debian's own tools strip: without the compiler's

@@ -4,8 +4,8 @@
 # for the target, and Wine as the emulator that runs the Windows test programs.
 #
 # Wine runs with a prefix of its own inside the build folder (never the user's home) and
-# with its debug channels off. ctest creates the prefix once, before it discovers any
-# test; test discovery runs at test time (PRE_TEST), so building never starts Wine.
+# with its debug channels off. ctest creates the prefix once, before any test runs. A test
+# program is one test (cmake/WineTests.cmake): Wine starts once per program, not per case.
 if(NOT (WIN32 AND CMAKE_CROSSCOMPILING))
   return()
 endif()
@@ -119,8 +119,6 @@ file(WRITE ${CMAKE_BINARY_DIR}/wine-prefix.cmake
 set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY TEST_INCLUDE_FILES
              ${CMAKE_BINARY_DIR}/wine-prefix.cmake)
 
-set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
-
 # GoogleTest from Debian's sources, built like the project's own code for the target.
 set(QUILLARO_GTEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest sources to build for the target")
 foreach(part googletest googlemock)
@@ -146,8 +144,8 @@ add_library(GTest::gtest_main ALIAS quillaro_gtest_main)
 add_library(GTest::gmock ALIAS quillaro_gmock)
 set(GTest_FOUND TRUE)
 
-# Registers the tests of a program that opens windows: each runs alone, on a private X
-# server (tests/support/with-xvfb.sh), with Wine's desktop prefix.
+# Registers a program that opens windows: it runs alone, on a private X server
+# (tests/support/with-xvfb.sh), with Wine's desktop prefix; its cases one after another.
 function(quillaro_discover_desktop_tests target)
   set_property(TARGET ${target} PROPERTY CROSSCOMPILING_EMULATOR
                ${PROJECT_SOURCE_DIR}/tests/support/with-xvfb.sh -- ${QUILLARO_WINE_DESKTOP_RUN}
