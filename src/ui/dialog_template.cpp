@@ -133,7 +133,17 @@ class TickedSlider final : public QSlider {
         style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
     const int length = handle.width();
     const int span = width() - length;
-    const int interval = std::max(tickInterval(), 1);
+    // Without an interval of its own, a mark at each step, or at each page where steps
+    // would crowd closer than three pixels.
+    int interval = tickInterval();
+    if (interval <= 0) {
+      interval = singleStep();
+      if (QStyle::sliderPositionFromValue(minimum(), maximum(), minimum() + interval, span) <
+          kMinTickGap) {
+        interval = pageStep();
+      }
+    }
+    interval = std::max(interval, 1);
     const int bottom = std::max(handle.top() - 2, kTickLength);
     for (int value = minimum(); value <= maximum(); value += interval) {
       const int x =
@@ -147,6 +157,7 @@ class TickedSlider final : public QSlider {
 
  private:
   static constexpr int kTickLength = 3;
+  static constexpr int kMinTickGap = 3;  // pixels between marks at the least
 };
 
 QWidget* MakeControl(const ControlTemplate& c, QWidget* parent) {
