@@ -17,8 +17,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "ui/text_fit.h"
 
@@ -58,6 +61,105 @@ class StaticText final : public QLabel {
   }
 };
 
+// A group box whose caption sits on its frame line: the frame's top runs through the middle
+// of the caption's line and stops a little before and after the caption. A caption longer
+// than its room ends in an ellipsis (its text fit gives it a tooltip).
+class GroupFrame final : public QGroupBox {
+ public:
+  using QGroupBox::QGroupBox;
+
+ protected:
+  void paintEvent(QPaintEvent* /*event*/) override {
+    QPainter painter(this);
+    const QFontMetricsF metrics(font());
+    const int indent = GroupCaptionIndent(font());
+    const int room = std::max(width() - 2 * indent, 0);
+    const int needed = static_cast<int>(std::ceil(metrics.horizontalAdvance(title()) - 1e-4));
+    const int shown = title().isEmpty() ? 0 : std::min(needed, room);
+    const int gap = title().isEmpty() ? 0 : 2;
+    const int top = static_cast<int>(metrics.height()) / 2;
+    const int left = 0;
+    const int right = width() - 2;
+    const int bottom = height() - 2;
+    // An etched line: a dark one with a light one just below and to its right.
+    for (const auto& [offset, role] :
+         {std::pair{0, QPalette::Dark}, std::pair{1, QPalette::Light}}) {
+      painter.setPen(palette().color(role));
+      const int l = left + offset;
+      const int r = right + offset;
+      const int t = top + offset;
+      const int b = bottom + offset;
+      painter.drawLine(l, t, l, b);
+      painter.drawLine(l, b, r, b);
+      painter.drawLine(r, t, r, b);
+      if (shown == 0) {
+        painter.drawLine(l, t, r, t);
+      } else {
+        painter.drawLine(l, t, indent - gap - 1, t);
+        painter.drawLine(indent + shown + gap, t, r, t);
+      }
+    }
+    if (shown == 0) return;
+    painter.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    const QString text =
+        needed <= room ? title() : QFontMetrics(font()).elidedText(title(), Qt::ElideRight, room);
+    painter.drawText(QRect(indent, 0, shown, static_cast<int>(std::ceil(metrics.height()))),
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+  }
+};
+
+// A slider with its tick marks drawn in the text colour, enabled or not: the style's own
+// marks are too faint to see on an enabled slider.
+class TickedSlider final : public QSlider {
+ public:
+  using QSlider::QSlider;
+
+ protected:
+  void paintEvent(QPaintEvent* /*event*/) override {
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    option.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderHandle;
+    if (isSliderDown()) {
+      option.activeSubControls = QStyle::SC_SliderHandle;
+      option.state |= QStyle::State_Sunken;
+    }
+    QPainter painter(this);
+    style()->drawComplexControl(QStyle::CC_Slider, &option, &painter, this);
+    if (tickPosition() == NoTicks || maximum() <= minimum()) return;
+    painter.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    const QRect handle =
+        style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+    const int length = handle.width();
+    const int span = width() - length;
+    // Without an interval of its own, a mark at each step, or at each page where steps
+    // would crowd closer than three pixels.
+    int interval = tickInterval();
+    if (interval <= 0) {
+      interval = singleStep();
+      if (QStyle::sliderPositionFromValue(minimum(), maximum(), minimum() + interval, span) <
+          kMinTickGap) {
+        interval = pageStep();
+      }
+    }
+    interval = std::max(interval, 1);
+    const int bottom = std::max(handle.top() - 2, kTickLength);
+    for (int value = minimum(); value <= maximum(); value += interval) {
+      const int x =
+          QStyle::sliderPositionFromValue(minimum(), maximum(), value, span, invertedAppearance()) +
+          length / 2;
+      // The marks at both ends are one pixel longer, as those of the Win32 host.
+      const bool end = value == minimum() || value == maximum();
+      painter.drawLine(x, bottom - kTickLength - (end ? 1 : 0), x, bottom);
+    }
+  }
+
+ private:
+  static constexpr int kTickLength = 3;
+  static constexpr int kMinTickGap = 3;  // pixels between marks at the least
+};
+
 QWidget* MakeControl(const ControlTemplate& c, QWidget* parent) {
   const QString text = QString::fromUtf8(c.text != nullptr ? c.text : "");
   switch (c.kind) {
@@ -71,7 +173,7 @@ QWidget* MakeControl(const ControlTemplate& c, QWidget* parent) {
       return label;
     }
     case ControlKind::kGroupBox:
-      return new QGroupBox(text, parent);
+      return new GroupFrame(text, parent);
     case ControlKind::kPushButton:
     case ControlKind::kDefPushButton: {
       auto* button = new QPushButton(text, parent);
@@ -100,7 +202,7 @@ QWidget* MakeControl(const ControlTemplate& c, QWidget* parent) {
       return list;
     }
     case ControlKind::kSlider: {
-      auto* slider = new QSlider(Qt::Horizontal, parent);
+      auto* slider = new TickedSlider(Qt::Horizontal, parent);
       slider->setTickPosition(QSlider::TicksAbove);
       return slider;
     }

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QGroupBox>
 #include <QHelpEvent>
@@ -69,15 +70,7 @@ TextRoom ButtonRoom(const QAbstractButton& button, ControlKind kind, const QFont
 }
 
 TextRoom GroupBoxRoom(const QGroupBox& box, const QFont& font, const QString& text) {
-  QStyleOptionGroupBox option;
-  option.initFrom(&box);
-  option.text = text;
-  option.textAlignment = box.alignment();
-  option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
-  const QRect label =
-      box.style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, &box);
-  // The title keeps the style's indent on both sides of the frame.
-  return {Width(font, text), box.width() - 2 * std::max(label.left(), 0)};
+  return {Width(font, text), box.width() - 2 * GroupCaptionIndent(font)};
 }
 
 TextRoom ComboRoom(const QComboBox& combo, const QFont& font, const QString& text) {
@@ -138,6 +131,10 @@ QString ControlText(const QWidget& control) {
 }
 
 }  // namespace
+
+int GroupCaptionIndent(const QFont& font) {
+  return QFontMetrics(font).averageCharWidth();
+}
 
 QString ListRowTooltip(const QListWidget& list, int row) {
   const QListWidgetItem* item = list.item(row);

@@ -42,6 +42,10 @@ TextRoom MeasureControl(const QWidget& control, ControlKind kind);
 // Kinds without text are left alone.
 void FitControlText(QWidget& control, ControlKind kind, const QFont& base);
 
+// How far a group box's caption stands in from each side of its frame, in pixels: one
+// average character of `font`.
+int GroupCaptionIndent(const QFont& font);
+
 // The tooltip of list row `row`: its text when the row cannot show it whole, else empty.
 QString ListRowTooltip(const QListWidget& list, int row);
 

@@ -1,14 +1,18 @@
 // SPDX-FileCopyrightText: 2026 The Quillaro developers
 // SPDX-License-Identifier: MIT
 // The template machinery every page and dialog stands on: dialog units, controls by
-// identifier, radio groups, the list order agreeing with Qt's, and the property sheet's
-// page activation.
+// identifier, radio groups, the list order agreeing with Qt's, the property sheet's page
+// activation, and how the real templates look: fixed-size dialogs in the dialog font, group
+// captions on their frames, slider marks that show.
 #include <QButtonGroup>
 #include <QFontMetricsF>
+#include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSlider>
 #include <QtTest>
 
 #include "pages/list_order.h"
@@ -31,6 +35,19 @@ constexpr ControlTemplate kControls[] = {
     {22, ControlKind::kEdit, "", 60, 4, 20, 12, kFlagReadOnly | kFlagDisabled},
 };
 constexpr DialogTemplate kTemplate{900, "試験", 90, 60, kControls};
+
+// Every page and dialog the program builds from a template.
+const DialogTemplate* const kRealTemplates[] = {&kDialog107, &kDialog108, &kDialog130, &kDialog131,
+                                                &kDialog133, &kDialog134, &kDialog135, &kDialog136,
+                                                &kDialog138, &kDialog139};
+
+// Whether `colour` is within a few steps of `wanted` in each channel.
+bool Near(QColor colour, QColor wanted) {
+  constexpr int kSlack = 24;
+  return std::abs(colour.red() - wanted.red()) <= kSlack &&
+         std::abs(colour.green() - wanted.green()) <= kSlack &&
+         std::abs(colour.blue() - wanted.blue()) <= kSlack;
+}
 
 // A page that records what the sheet tells it and may refuse to be left.
 class RecordingPage : public PropertyPage {
@@ -61,6 +78,10 @@ class DialogTemplateTest : public QObject {
   void listOrderAgreesWithQt();
   void sheetActivatesPagesWhenShownAndWhenLeft();
   void okStaysOpenWhenThePageRefusesToBeLeft();
+  void everyDialogIsFixedWithoutMinimiseOrMaximise();
+  void everyControlDrawsInTheDialogFont();
+  void groupCaptionsSitOnTheFrameLine();
+  void sliderMarksShowEnabledAndDisabled();
 };
 
 void DialogTemplateTest::dialogUnitsFollowTheFontsNaturalWidth() {
@@ -181,6 +202,110 @@ void DialogTemplateTest::okStaysOpenWhenThePageRefusesToBeLeft() {
   QVERIFY(!sheet.isVisible());
   QCOMPARE(sheet.result(), int(QDialog::Accepted));
   QCOMPARE(page->log, QStringLiteral("init set kill kill "));
+}
+
+// The window manager offers no resizing, minimising or maximising for a dialog whose
+// minimum and maximum sizes agree and whose flags ask for none, and keeps it above the
+// window it was opened from (its parent).
+void DialogTemplateTest::everyDialogIsFixedWithoutMinimiseOrMaximise() {
+  QWidget owner;
+  std::vector<QDialog*> dialogs;
+  for (const DialogTemplate* tmpl : kRealTemplates)
+    dialogs.push_back(new TemplateDialog(*tmpl, &owner));
+  auto* sheet =
+      new PropertySheet(QStringLiteral("sheet"), PropertySheet::Buttons::kOkCancel, &owner);
+  sheet->AddPage(new PropertyPage(kDialog133, sheet));
+  sheet->AddPage(new PropertyPage(kDialog139, sheet));
+  dialogs.push_back(sheet);
+  for (QDialog* dialog : dialogs) {
+    dialog->show();
+    const QString what = dialog->windowTitle();
+    QVERIFY2(dialog->windowType() == Qt::Dialog, qPrintable(what));
+    const Qt::WindowFlags flags = dialog->windowFlags();
+    QVERIFY2(!(flags & Qt::WindowMinimizeButtonHint), qPrintable(what));
+    QVERIFY2(!(flags & Qt::WindowMaximizeButtonHint), qPrintable(what));
+    QVERIFY2(flags & Qt::WindowCloseButtonHint, qPrintable(what));
+    QVERIFY2(dialog->minimumSize() == dialog->maximumSize(), qPrintable(what));
+    QVERIFY2(dialog->size() == dialog->minimumSize(), qPrintable(what));
+    QVERIFY2(dialog->parentWidget() == &owner, qPrintable(what));
+    dialog->hide();
+  }
+}
+
+// Texts in another face (a monospaced fallback, say) would leave their template boxes.
+void DialogTemplateTest::everyControlDrawsInTheDialogFont() {
+  const QString family = QFontInfo(DialogFont()).family();
+  for (const DialogTemplate* tmpl : kRealTemplates) {
+    DialogPanel panel(*tmpl);
+    panel.show();
+    for (size_t i = 0; i < tmpl->controls.size(); ++i) {
+      const QWidget* control = panel.ControlAt(i);
+      QVERIFY(control != nullptr);
+      const QString what = QStringLiteral("%1 control %2 (%3)")
+                               .arg(tmpl->resourceId)
+                               .arg(i)
+                               .arg(QString::fromUtf8(tmpl->controls[i].text));
+      QVERIFY2(QFontInfo(control->font()).family() == family, qPrintable(what));
+      QVERIFY2(!QFontInfo(control->font()).fixedPitch(), qPrintable(what));
+    }
+  }
+}
+
+// The frame's top runs through the middle of the caption's line, beside the caption, and
+// the caption stands clear of the line.
+void DialogTemplateTest::groupCaptionsSitOnTheFrameLine() {
+  DialogPanel panel(kDialog108);
+  panel.show();
+  const QList<QGroupBox*> boxes = panel.findChildren<QGroupBox*>();
+  QVERIFY(!boxes.isEmpty());
+  for (QGroupBox* box : boxes) {
+    const QImage image = box->grab().toImage();
+    const QFontMetrics metrics(box->font());
+    const int middle = metrics.height() / 2;
+    const QColor window = box->palette().color(QPalette::Window);
+    int lineLeft = 0;
+    int lineRight = 0;
+    const int textStart = metrics.averageCharWidth();
+    const int textEnd = textStart + metrics.horizontalAdvance(box->title());
+    for (int x = 1; x < image.width() - 2; ++x) {
+      const bool line = !Near(image.pixelColor(x, middle), window);
+      if (line && x < textStart - 2) ++lineLeft;
+      if (line && x > textEnd + 2) ++lineRight;
+    }
+    QVERIFY2(lineLeft >= textStart - 4, qPrintable(box->title()));
+    QVERIFY2(lineRight >= image.width() - textEnd - 8, qPrintable(box->title()));
+  }
+}
+
+// Each mark of a slider shows in the colour of its texts, enabled or not.
+void DialogTemplateTest::sliderMarksShowEnabledAndDisabled() {
+  DialogPanel panel(kDialog139);
+  panel.show();
+  const QList<QSlider*> sliders = panel.findChildren<QSlider*>();
+  QVERIFY(!sliders.isEmpty());
+  for (QSlider* slider : sliders) {
+    slider->setRange(1, 10);
+    slider->setTickInterval(1);
+    for (const bool enabled : {true, false}) {
+      slider->setEnabled(enabled);
+      const QImage image = slider->grab().toImage();
+      const QColor ink = slider->palette().color(enabled ? QPalette::Active : QPalette::Disabled,
+                                                 QPalette::WindowText);
+      int marks = 0;
+      bool previous = false;
+      for (int x = 0; x < image.width(); ++x) {
+        bool inked = false;
+        for (int y = 0; y < image.height() / 2 && !inked; ++y) {
+          inked = Near(image.pixelColor(x, y), ink);
+        }
+        // A mark is a run of inked columns; count where each starts.
+        if (inked && !previous) ++marks;
+        previous = inked;
+      }
+      QVERIFY2(marks == 10,
+               qPrintable(QStringLiteral("enabled %1: %2 marks").arg(enabled).arg(marks)));
+    }
+  }
 }
 
 QTEST_MAIN(DialogTemplateTest)

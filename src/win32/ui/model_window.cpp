@@ -5,6 +5,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <string>
 
 #include "platform/keyhook/keyboard_hook.h"
 #include "win32/ui/dialog_template.h"
@@ -24,6 +25,49 @@ bool IsButtonKind(ControlKind kind) {
 
 COLORREF ColourOf(const Rgb& rgb) {
   return RGB(rgb.r, rgb.g, rgb.b);
+}
+
+// A check box's or radio's focus rectangle. The button's own hugs the text's advance, so a
+// last glyph whose ink reaches its advance runs into it; this one leaves two clear pixels
+// on each side of the text, and stays inside the control where the text fills it. Drawn
+// dot by dot rather than inverted, so that a repaint of a focused button keeps it.
+LRESULT DrawCheckFocus(const NMCUSTOMDRAW& draw) {
+  if (draw.dwDrawStage == CDDS_PREPAINT) return CDRF_NOTIFYPOSTPAINT | CDRF_SKIPPOSTPAINT;
+  if (draw.dwDrawStage != CDDS_POSTPAINT || (draw.uItemState & CDIS_FOCUS) == 0) {
+    return CDRF_DODEFAULT;
+  }
+  constexpr int kGap = 2;
+  HWND control = draw.hdr.hwndFrom;
+  HDC dc = draw.hdc;
+  const auto font = reinterpret_cast<HFONT>(::SendMessageW(control, WM_GETFONT, 0, 0));
+  HGDIOBJ old = ::SelectObject(dc, font != nullptr ? font : ::GetStockObject(DEFAULT_GUI_FONT));
+  RECT client{};
+  ::GetClientRect(control, &client);
+  // The label follows the mark (12 pixels at 96 dpi, and one) and half a digit's width.
+  INT digit = 0;
+  ::GetCharWidth32W(dc, L'0', L'0', &digit);
+  RECT room = client;
+  room.left += ::MulDiv(12, static_cast<int>(::GetDpiForWindow(control)), 96) + 1 + digit / 2;
+  const std::wstring text = TextOfWindow(control);
+  RECT extent = room;
+  ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &extent,
+              DT_CALCRECT | DT_SINGLELINE);
+  ::SelectObject(dc, old);
+  const int height = extent.bottom - extent.top;
+  const int top = room.top + (room.bottom - room.top - height) / 2;
+  RECT focus{room.left - kGap, top, extent.right + kGap + 1, top + height};
+  RECT inside{};
+  if (!::IntersectRect(&inside, &focus, &client)) return CDRF_DODEFAULT;
+  const COLORREF ink = ::GetSysColor(COLOR_WINDOWTEXT);
+  for (int x = inside.left; x < inside.right; x += 2) {
+    ::SetPixel(dc, x, inside.top, ink);
+    ::SetPixel(dc, x, inside.bottom - 1, ink);
+  }
+  for (int y = inside.top; y < inside.bottom; y += 2) {
+    ::SetPixel(dc, inside.left, y, ink);
+    ::SetPixel(dc, inside.right - 1, y, ink);
+  }
+  return CDRF_DODEFAULT;
 }
 
 }  // namespace
@@ -176,6 +220,11 @@ void ModelWindow::OnCommand(int id, int code, HWND control) {
 
 bool ModelWindow::OnNotify(const NMHDR& header) {
   const int id = static_cast<int>(header.idFrom);
+  if (header.code == static_cast<UINT>(NM_CUSTOMDRAW) && header.hwndFrom != nullptr &&
+      (KindOf(id) == ControlKind::kRadio || KindOf(id) == ControlKind::kCheckBox)) {
+    SetResult(DrawCheckFocus(*reinterpret_cast<const NMCUSTOMDRAW*>(&header)));
+    return true;
+  }
   if (header.code == static_cast<UINT>(NM_RELEASEDCAPTURE) && header.hwndFrom != nullptr &&
       KindOf(id) == ControlKind::kSlider) {
     const int position = static_cast<int>(::SendMessageW(header.hwndFrom, TBM_GETPOS, 0, 0));
