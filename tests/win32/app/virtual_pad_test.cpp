@@ -361,14 +361,17 @@ TEST_F(VirtualPadTest, TheCalibrationTakesTheCornerAndTheStickThenPlacesTheCurso
            global.find("m_ptAAbs_TopLeftY=-870") != std::string::npos;
   })) << GlobalFile();
 
-  // The stick page leaves the engine running: the corners place the cursor.
+  // The stick page leaves the engine running: the corners place the cursor. The cursor is
+  // set only when the stick's place on the screen changes, and the last place is (0, 0)
+  // until a tick of the absolute mode ran before the calibration took its hold: the first
+  // case is elsewhere.
   const int width = ::GetSystemMetrics(SM_CXSCREEN);
   const int height = ::GetSystemMetrics(SM_CYSCREEN);
   const struct {
     int x, y;
     POINT cursor;
-  } cases[] = {{-850, -870, {0, 0}},
-               {850, 870, {width - 1, height - 1}},
+  } cases[] = {{850, 870, {width - 1, height - 1}},
+               {-850, -870, {0, 0}},
                {0, 0, {width / 2, height / 2}},
                {425, -435, {width * 3 / 4, height / 4}}};
   for (const auto& c : cases) {
