@@ -9,10 +9,12 @@
 // virtual controller:
 //   bench/windows/pad_latency.sh build/windows
 // QUILLARO_FIGURE_PRESSES (default 200) presses per figure. Under Wine the input travels
-// through the Wine server on Linux's own timing.
+// through the Wine server on Linux's own timing. A third figure is the floor below the
+// program: the same press timed to DirectInput's notice of it, with no engine.
 #include <windows.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <random>
 #include <vector>
@@ -162,8 +164,43 @@ int Run() {
   int movingLost = 0;
   measure(true, rest, restLost);
   measure(false, moving, movingLost);
-  pad.Detach();
   driver.Stop();
+
+  // The floor: the controller alone, each press timed from the write to the end of the
+  // wait on DirectInput's notice, and read to be sure it was the press.
+  std::vector<double> notice;
+  int noticeLost = 0;
+  DirectInputController alone(window);
+  if (alone.Init() && alone.Open() == ControllerSource::OpenResult::kOpened) {
+    DIJOYSTATE2 state;
+    alone.Read(state);  // acquires, and so asks for the notices
+    ControllerWait& wait = *alone.Waiter();
+    const auto waitFor = [&](bool down, LONGLONG& at) {
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+      while (std::chrono::steady_clock::now() < deadline) {
+        wait.Wait(ControllerWait::Until::kInput, deadline);
+        at = Now();
+        if (alone.Read(state) && state.ButtonDown(0) == down) return true;
+      }
+      return false;
+    };
+    for (int i = 0; i < presses; ++i) {
+      PumpUntil([] { return false; }, static_cast<DWORD>(phase(random)));
+      LONGLONG at = 0;
+      const LONGLONG start = Now();
+      pad.Press(0);
+      if (waitFor(true, at)) {
+        notice.push_back(Microseconds(at - start));
+      } else {
+        ++noticeLost;
+      }
+      pad.Release(0);
+      waitFor(false, at);
+    }
+    alone.Close();
+    alone.Free();
+  }
+  pad.Detach();
   ::DestroyWindow(window);
 
   std::printf(
@@ -171,6 +208,7 @@ int Run() {
       "multimedia timer with DirectInput (under Wine: Linux timing)\n");
   Print("from rest", rest, restLost);
   Print("while the stick moves", moving, movingLost);
+  Print("to DirectInput's notice alone (the floor)", notice, noticeLost);
   return 0;
 }
 
