@@ -28,6 +28,7 @@
 #include "engine/engine_thread.h"
 #include "noticed_controller.h"
 #include "settings/settings_store.h"
+#include "thread_switches.h"
 
 namespace quillaro {
 namespace {
@@ -48,22 +49,7 @@ class CountingSink final : public OutputSink {
   CursorPos cursor{512, 384};
 };
 
-// Context switches of every thread of this process but the main one.
-long ThreadSwitches() {
-  long total = 0;
-  const std::string self = std::to_string(getpid());
-  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-    if (task.path().filename() == self) continue;
-    std::ifstream status(task.path() / "status");
-    for (std::string line; std::getline(status, line);) {
-      if (line.rfind("voluntary_ctxt_switches:", 0) == 0 ||
-          line.rfind("nonvoluntary_ctxt_switches:", 0) == 0) {
-        total += std::atol(line.substr(line.find(':') + 1).c_str());
-      }
-    }
-  }
-  return total;
-}
+using figures::OtherThreadSwitches;
 
 double CpuSeconds() {
   rusage usage{};
@@ -73,11 +59,11 @@ double CpuSeconds() {
 }
 
 void Phase(const char* name, int seconds, CountingSink& sink) {
-  const long switches = ThreadSwitches();
+  const long switches = OtherThreadSwitches();
   const double cpu = CpuSeconds();
   const long calls = sink.calls.load();
   std::this_thread::sleep_for(std::chrono::seconds(seconds));
-  const double wakeups = static_cast<double>(ThreadSwitches() - switches) / seconds;
+  const double wakeups = static_cast<double>(OtherThreadSwitches() - switches) / seconds;
   const double load = 100.0 * (CpuSeconds() - cpu) / seconds;
   std::printf("  %-28s %8.2f wake-ups/s  %7.3f %% CPU  %8ld output calls\n", name, wakeups, load,
               sink.calls.load() - calls);

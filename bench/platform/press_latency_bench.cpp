@@ -36,6 +36,7 @@
 #include "platform/x11/x11_output_sink.h"
 #include "settings/settings_store.h"
 // Last: Xlib's macros.
+#include "thread_switches.h"
 #include "x11_test_client.h"
 
 namespace quillaro {
@@ -43,22 +44,7 @@ namespace {
 
 using Steady = std::chrono::steady_clock;
 
-// Context switches of every thread of this process but the calling (main) one.
-long OtherThreadSwitches() {
-  long total = 0;
-  const std::string self = std::to_string(getpid());
-  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-    if (task.path().filename() == self) continue;
-    std::ifstream status(task.path() / "status");
-    for (std::string line; std::getline(status, line);) {
-      if (line.rfind("voluntary_ctxt_switches:", 0) == 0 ||
-          line.rfind("nonvoluntary_ctxt_switches:", 0) == 0) {
-        total += std::atol(line.substr(line.find(':') + 1).c_str());
-      }
-    }
-  }
-  return total;
-}
+using figures::OtherThreadSwitches;
 
 void BM_PressLatency(benchmark::State& state) {
   test_support::X11TestClient client;

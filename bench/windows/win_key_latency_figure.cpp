@@ -18,6 +18,7 @@
 
 #include "../figures.h"
 #include "engine/engine.h"
+#include "performance_counter.h"
 #include "platform/mmtimer/mm_timer_driver.h"
 #include "platform/win32/win32_output_sink.h"
 #include "settings/settings_store.h"
@@ -25,17 +26,8 @@
 namespace quillaro {
 namespace {
 
-LONGLONG Now() {
-  LARGE_INTEGER now;
-  ::QueryPerformanceCounter(&now);
-  return now.QuadPart;
-}
-
-double Microseconds(LONGLONG ticks) {
-  LARGE_INTEGER f;
-  ::QueryPerformanceFrequency(&f);
-  return static_cast<double>(ticks) * 1e6 / static_cast<double>(f.QuadPart);
-}
+using figures::Microseconds;
+using figures::Now;
 
 LONGLONG g_keyDownAt = 0;
 bool g_keyDown = false;

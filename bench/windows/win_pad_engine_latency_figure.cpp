@@ -21,6 +21,7 @@
 
 #include "../figures.h"
 #include "engine/engine.h"
+#include "performance_counter.h"
 #include "platform/dinput/dinput_controller.h"
 #include "platform/mmtimer/mm_timer_driver.h"
 #include "platform/win32/win32_output_sink.h"
@@ -30,17 +31,8 @@
 namespace quillaro {
 namespace {
 
-LONGLONG Now() {
-  LARGE_INTEGER now;
-  ::QueryPerformanceCounter(&now);
-  return now.QuadPart;
-}
-
-double Microseconds(LONGLONG ticks) {
-  LARGE_INTEGER f;
-  ::QueryPerformanceFrequency(&f);
-  return static_cast<double>(ticks) * 1e6 / static_cast<double>(f.QuadPart);
-}
+using figures::Microseconds;
+using figures::Now;
 
 LONGLONG g_keyDownAt = 0;
 bool g_keyDown = false;

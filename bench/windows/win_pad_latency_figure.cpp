@@ -22,21 +22,13 @@
 #include <vector>
 
 #include "../figures.h"
+#include "performance_counter.h"
 #include "virtual_pad.h"
 
 namespace {
 
-LONGLONG Now() {
-  LARGE_INTEGER now;
-  ::QueryPerformanceCounter(&now);
-  return now.QuadPart;
-}
-
-double Milliseconds(LONGLONG ticks) {
-  LARGE_INTEGER f;
-  ::QueryPerformanceFrequency(&f);
-  return static_cast<double>(ticks) * 1e3 / static_cast<double>(f.QuadPart);
-}
+using quillaro::figures::Milliseconds;
+using quillaro::figures::Now;
 
 LONGLONG g_downAt = 0;
 LONGLONG g_upAt = 0;

@@ -26,16 +26,7 @@ std::wstring WidenValidUtf8(std::string_view text) {
   out.reserve(text.size());
   std::size_t i = 0;
   while (i < text.size()) {
-    const auto b0 = static_cast<unsigned char>(text[i]);
-    const std::size_t len = b0 < 0x80 ? 1 : b0 < 0xE0 ? 2 : b0 < 0xF0 ? 3 : 4;
-    std::uint32_t cp = len == 1   ? b0
-                       : len == 2 ? (b0 & 0x1F)
-                       : len == 3 ? (b0 & 0x0F)
-                                  : (b0 & 0x07);
-    for (std::size_t k = 1; k < len; ++k) {
-      cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-    }
-    i += len;
+    std::uint32_t cp = *NextUtf8(text, i);
     if (cp < 0x10000) {
       out += static_cast<wchar_t>(cp);
     } else {

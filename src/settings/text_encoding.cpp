@@ -53,41 +53,45 @@ const std::vector<std::uint16_t>& Cp932Encodings() {
 
 }  // namespace
 
+std::optional<char32_t> NextUtf8(std::string_view text, std::size_t& i) {
+  const auto b0 = static_cast<unsigned char>(text[i]);
+  if (b0 < 0x80) {
+    ++i;
+    return b0;
+  }
+  int len = 0;
+  char32_t cp = 0;
+  char32_t min = 0;
+  if (b0 >= 0xC2 && b0 <= 0xDF) {
+    len = 2;
+    cp = b0 & 0x1F;
+    min = 0x80;
+  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+    len = 3;
+    cp = b0 & 0x0F;
+    min = 0x800;
+  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+    len = 4;
+    cp = b0 & 0x07;
+    min = 0x10000;
+  } else {
+    return std::nullopt;
+  }
+  if (text.size() - i < static_cast<std::size_t>(len)) return std::nullopt;
+  for (int k = 1; k < len; ++k) {
+    const auto b = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
+    if ((b & 0xC0) != 0x80) return std::nullopt;
+    cp = (cp << 6) | (b & 0x3F);
+  }
+  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
+  i += static_cast<std::size_t>(len);
+  return cp;
+}
+
 bool IsValidUtf8(std::string_view text) {
   std::size_t i = 0;
-  const std::size_t n = text.size();
-  while (i < n) {
-    const auto b0 = static_cast<unsigned char>(text[i]);
-    if (b0 < 0x80) {
-      ++i;
-      continue;
-    }
-    int len = 0;
-    std::uint32_t cp = 0;
-    std::uint32_t min = 0;
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-      len = 2;
-      cp = b0 & 0x1F;
-      min = 0x80;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-      len = 3;
-      cp = b0 & 0x0F;
-      min = 0x800;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-      len = 4;
-      cp = b0 & 0x07;
-      min = 0x10000;
-    } else {
-      return false;
-    }
-    if (n - i < static_cast<std::size_t>(len)) return false;
-    for (int k = 1; k < len; ++k) {
-      const auto b = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-      if ((b & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (b & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-    i += static_cast<std::size_t>(len);
+  while (i < text.size()) {
+    if (!NextUtf8(text, i)) return false;
   }
   return true;
 }
@@ -123,7 +127,6 @@ std::string DecodeCp932(std::string_view text) {
 }
 
 std::optional<std::string> EncodeCp932(std::string_view utf8) {
-  if (!IsValidUtf8(utf8)) return std::nullopt;
   const std::vector<std::uint16_t>& encodings = Cp932Encodings();
   std::string out;
   out.reserve(utf8.size());
@@ -135,14 +138,9 @@ std::optional<std::string> EncodeCp932(std::string_view utf8) {
       ++i;
       continue;
     }
-    // Valid UTF-8: the length follows from the first byte, the rest are continuations.
-    const std::size_t len = b0 >= 0xF0 ? 4 : b0 >= 0xE0 ? 3 : 2;
-    std::uint32_t cp = b0 & (len == 2 ? 0x1Fu : len == 3 ? 0x0Fu : 0x07u);
-    for (std::size_t k = 1; k < len; ++k) {
-      cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3Fu);
-    }
-    i += len;
-    const std::uint16_t bytes = cp < encodings.size() ? encodings[cp] : 0;
+    const std::optional<char32_t> cp = NextUtf8(utf8, i);
+    if (!cp) return std::nullopt;
+    const std::uint16_t bytes = *cp < encodings.size() ? encodings[*cp] : 0;
     if (bytes == 0) return std::nullopt;
     if (bytes >= 0x100) out += static_cast<char>(bytes >> 8);
     out += static_cast<char>(bytes & 0xFF);

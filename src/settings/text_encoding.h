@@ -17,6 +17,11 @@ bool IsValidUtf8(std::string_view text);
 // Appends one code point (at most U+10FFFF) encoded as UTF-8.
 void AppendUtf8(std::string& out, std::uint32_t cp);
 
+// The code point of valid UTF-8 at `text[i]` (i < text.size()), `i` moved past it; nullopt,
+// with `i` left alone, where the bytes there are not valid UTF-8 (an overlong form, a
+// surrogate, beyond U+10FFFF, a sequence cut short). The one decoder of UTF-8.
+std::optional<char32_t> NextUtf8(std::string_view text, std::size_t& i);
+
 // Decodes code page 932 to UTF-8. A byte or byte pair with no character becomes U+FFFD.
 std::string DecodeCp932(std::string_view text);
 
