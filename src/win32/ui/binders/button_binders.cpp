@@ -11,6 +11,15 @@ namespace quillaro {
 namespace {
 
 constexpr WORD kButtonAtom = 0x0080;
+constexpr int kFocusGap = 2;  // clear pixels between the text and its focus rectangle
+
+// Where a check box's or radio's label begins, in the font selected into `dc`: after the
+// mark (12 pixels at 96 dpi, and one) and half a digit's width, as the button lays it out.
+int LabelLeft(HWND control, HDC dc) {
+  INT digit = 0;
+  ::GetCharWidth32W(dc, L'0', L'0', &digit);
+  return ::MulDiv(12, static_cast<int>(::GetDpiForWindow(control)), 96) + 1 + digit / 2;
+}
 
 // A check box's or radio's focus rectangle. The button's own hugs the text's advance, so a
 // last glyph whose ink reaches its advance runs into it; this one leaves two clear pixels
@@ -21,18 +30,14 @@ LRESULT DrawCheckFocus(const NMCUSTOMDRAW& draw) {
   if (draw.dwDrawStage != CDDS_POSTPAINT || (draw.uItemState & CDIS_FOCUS) == 0) {
     return CDRF_DODEFAULT;
   }
-  constexpr int kGap = 2;
   HWND control = draw.hdr.hwndFrom;
   HDC dc = draw.hdc;
   const auto font = reinterpret_cast<HFONT>(::SendMessageW(control, WM_GETFONT, 0, 0));
   HGDIOBJ old = ::SelectObject(dc, font != nullptr ? font : ::GetStockObject(DEFAULT_GUI_FONT));
   RECT client{};
   ::GetClientRect(control, &client);
-  // The label follows the mark (12 pixels at 96 dpi, and one) and half a digit's width.
-  INT digit = 0;
-  ::GetCharWidth32W(dc, L'0', L'0', &digit);
   RECT room = client;
-  room.left += ::MulDiv(12, static_cast<int>(::GetDpiForWindow(control)), 96) + 1 + digit / 2;
+  room.left += LabelLeft(control, dc);
   const std::wstring text = TextOfWindow(control);
   RECT extent = room;
   ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &extent,
@@ -40,7 +45,7 @@ LRESULT DrawCheckFocus(const NMCUSTOMDRAW& draw) {
   ::SelectObject(dc, old);
   const int height = extent.bottom - extent.top;
   const int top = room.top + (room.bottom - room.top - height) / 2;
-  RECT focus{room.left - kGap, top, extent.right + kGap + 1, top + height};
+  RECT focus{room.left - kFocusGap, top, extent.right + kFocusGap + 1, top + height};
   RECT inside{};
   if (!::IntersectRect(&inside, &focus, &client)) return CDRF_DODEFAULT;
   const COLORREF ink = ::GetSysColor(COLOR_WINDOWTEXT);
@@ -82,11 +87,11 @@ void PushButtonBinder::Apply(HWND control, const ControlChange& change,
 }
 
 TextRoom CheckableBinder::Room(HWND control, HDC dc, const std::wstring& text) const {
-  // After the check mark and a gap of half a character.
-  TEXTMETRICW metrics{};
-  ::GetTextMetricsW(dc, &metrics);
-  const int mark = ::GetSystemMetrics(SM_CXMENUCHECK) + metrics.tmAveCharWidth / 2;
-  return {LineWidth(dc, text), static_cast<int>(ClientSize(control).cx - mark)};
+  // From where the label begins to the control's right edge, less the focus rectangle's
+  // gap and its own column: a text that fills the room keeps its last glyph clear of it.
+  const int room =
+      static_cast<int>(ClientSize(control).cx) - LabelLeft(control, dc) - kFocusGap - 1;
+  return {LineWidth(dc, text), room};
 }
 
 void CheckableBinder::Created(HWND control, const BinderContext& context) const {
