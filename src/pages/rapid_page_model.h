@@ -12,6 +12,7 @@
 
 namespace quillaro {
 
+// The fields the two sliders set; their lines give the sliders' positions and mappings.
 inline constexpr const RecordField<CPadButton>& kRFSpeedField = FieldOf<&CPadButton::m_iRFSpeed>();
 inline constexpr const RecordField<CPadButton>& kWaitTimeField =
     FieldOf<&CPadButton::m_iRFWaitTime>();

@@ -66,7 +66,7 @@ void StickPageModel::RunSpeedDialog() {
   if (Host().RunModal(dialog) == IDOK) {
     context_.storage.SetStickOption(context_.settings.StickOption());
   } else {
-    context_.settings.SetStickOption(saved);  // what the file still holds
+    context_.settings.SetStickOption(saved);
   }
 }
 
