@@ -36,7 +36,7 @@ bool ParsePair(std::string_view text, std::string_view separators, bool allowSig
 
 struct OptionSpec {
   CliOptionId id;
-  std::vector<std::string_view> names;  // without dashes; one letter: "-h"
+  std::vector<std::string_view> names;  // without dashes; a letter is written "-h"
   std::string_view valueName;           // empty: the option takes no value
   // "{/}" stands for the program's folder separator. The --output description is made
   // from the backends.
@@ -126,9 +126,9 @@ struct FaultWording {
 struct ProgramSpec {
   CliProgram program;
   std::string_view name;
-  std::vector<CliOptionId> options;  // a subset of kOptions, in its order
-  std::vector<RunMode> modes;        // the first is the mode without options
-  bool needsModeOption;              // no mode without options: one must be chosen
+  std::vector<CliOptionId> options;  // in the order its help lists them
+  std::vector<RunMode> modes;        // the first is the one without a mode option...
+  bool needsModeOption;              // ...unless there is none: one must be asked for
   // Other spellings of an option, taken as they are.
   std::vector<std::pair<std::string_view, CliOptionId>> spellings;
   char folderSeparator;
