@@ -51,7 +51,7 @@ const OptionSpec kOptions[] = {
     {CliOptionId::kSettingsDir,
      {"settings-dir"},
      "DIR",
-     "keep Quillaro.ini and ButtonSetting{/} in DIR",
+     "the folder that holds Quillaro.ini and ButtonSetting{/}",
      std::nullopt,
      {RunMode::kDesktop, RunMode::kHeadless, RunMode::kSimulate},
      "needs a folder"},

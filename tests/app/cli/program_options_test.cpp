@@ -205,8 +205,8 @@ TEST(ProgramOptions, EachHelpListsWhatItsParserTakes) {
             std::string::npos)
       << HelpText(kLinux);
   EXPECT_EQ(HelpText(kSim).find("with --simulate"), std::string::npos) << HelpText(kSim);
-  EXPECT_NE(HelpText(kExe).find("ButtonSetting\\ in DIR"), std::string::npos);
-  EXPECT_NE(HelpText(kLinux).find("ButtonSetting/ in DIR"), std::string::npos);
+  EXPECT_NE(HelpText(kExe).find("holds Quillaro.ini and ButtonSetting\\\n"), std::string::npos);
+  EXPECT_NE(HelpText(kLinux).find("holds Quillaro.ini and ButtonSetting/\n"), std::string::npos);
 }
 
 const char* const kPageOptions =
