@@ -547,6 +547,12 @@ bool ModeTakes(CliProgram program, RunMode mode, CliOptionId option) {
   return Takes(Program(program), mode, option);
 }
 
+std::optional<CliOptionId> ModeOption(CliProgram program, RunMode mode) {
+  const OptionSpec* chooser = Chooser(Program(program), mode);
+  if (chooser == nullptr) return std::nullopt;
+  return chooser->id;
+}
+
 std::vector<const OutputBackend*> ProgramOutputBackends(CliProgram program) {
   const ProgramSpec& spec = Program(program);
   if (!spec.outputSystem || !HasOption(spec, CliOptionId::kOutput)) return {};

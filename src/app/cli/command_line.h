@@ -87,6 +87,8 @@ std::vector<std::string> CommandLineOptionNames(CliProgram program);
 // takes `option` in `mode`.
 std::vector<RunMode> ProgramModes(CliProgram program);
 bool ModeTakes(CliProgram program, RunMode mode, CliOptionId option);
+// The option that asks for `mode` in `program`; nullopt for the mode without one.
+std::optional<CliOptionId> ModeOption(CliProgram program, RunMode mode);
 
 // "WxH" with both positive; false on anything else.
 bool ParseScreenSize(const std::string& text, std::int32_t& width, std::int32_t& height);

@@ -14,6 +14,7 @@ namespace {
 constexpr std::size_t kManPageWidth = 79;
 constexpr std::string_view kOptionItem = "@option ";
 constexpr std::string_view kBackendList = "@output-backends";
+constexpr std::string_view kSynopsis = "@synopsis";
 
 std::string Escaped(std::string_view text) {
   std::string escaped;
@@ -95,6 +96,59 @@ std::vector<std::string> BackendList(CliProgram program) {
   return lines;
 }
 
+// "\fIW\fRx\fIH\fR": the value's capitals in italics.
+std::string ValueText(std::string_view valueName) {
+  std::string text;
+  bool italic = false;
+  for (char c : valueName) {
+    const bool capital = std::isupper(static_cast<unsigned char>(c)) != 0;
+    if (capital != italic) text += capital ? "\\fI" : "\\fR";
+    italic = capital;
+    text += c;
+  }
+  if (italic) text += "\\fR";
+  return text;
+}
+
+// One line for each mode: the program, the option that asks for the mode, and the options
+// the mode takes besides it.
+std::vector<std::string> Synopsis(CliProgram program) {
+  const std::vector<ListedCliOption> options = ProgramOptions(program);
+  const auto find = [&options](CliOptionId id) -> const CliOption& {
+    return std::find_if(options.begin(), options.end(),
+                        [id](const ListedCliOption& listed) { return listed.id == id; })
+        ->option;
+  };
+  std::vector<std::string> lines;
+  for (RunMode mode : ProgramModes(program)) {
+    if (!lines.empty()) lines.emplace_back(".br");
+    std::string head = ".B " + std::string(CliProgramName(program));
+    std::string rest;
+    const std::optional<CliOptionId> chooser = ModeOption(program, mode);
+    if (chooser) {
+      const CliOption& option = find(*chooser);
+      head += ' ';
+      head += Escaped(option.names.back());
+      if (!option.valueName.empty()) rest = ValueText(option.valueName);
+    }
+    lines.push_back(head);
+    for (const ListedCliOption& listed : options) {
+      if (listed.id == chooser || !ModeTakes(program, mode, listed.id)) continue;
+      if (!rest.empty()) rest += ' ';
+      rest += "[\\fB";
+      rest += Escaped(listed.option.names.back());
+      rest += "\\fR";
+      if (!listed.option.valueName.empty()) {
+        rest += ' ';
+        rest += ValueText(listed.option.valueName);
+      }
+      rest += ']';
+    }
+    for (std::string& line : Filled(rest)) lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
 }  // namespace
 
 std::optional<std::string> FillManPageOptions(std::string_view page, CliProgram program,
@@ -166,7 +220,15 @@ std::optional<std::string> FillManPageOptions(std::string_view page, CliProgram 
   std::string text;
   for (std::size_t i = 0; i < filled.size(); ++i) {
     if (i > 0) text += '\n';
-    text += filled[i];
+    if (filled[i] != kSynopsis) {
+      text += filled[i];
+      continue;
+    }
+    const std::vector<std::string> synopsis = Synopsis(program);
+    for (std::size_t j = 0; j < synopsis.size(); ++j) {
+      if (j > 0) text += '\n';
+      text += synopsis[j];
+    }
   }
   return text;
 }

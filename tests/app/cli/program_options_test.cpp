@@ -232,14 +232,25 @@ const char* const kPageOptions =
     "@option version\n"
     "Version.\n";
 
-TEST(ManPage, TheOptionsSectionIsFilledFromTheDefinition) {
+TEST(ManPage, TheSynopsisAndTheOptionsAreFilledFromTheDefinition) {
   const std::string page =
-      std::string(".TH X 1\n.SH SYNOPSIS\nx\n") + kPageOptions + ".SH FILES\nfiles\n";
+      std::string(".TH X 1\n.SH SYNOPSIS\n@synopsis\n") + kPageOptions + ".SH FILES\nfiles\n";
   std::string error;
   const std::optional<std::string> filled = FillManPageOptions(page, kLinux, error);
   ASSERT_TRUE(filled) << error;
   EXPECT_EQ(*filled,
-            ".TH X 1\n.SH SYNOPSIS\nx\n"
+            ".TH X 1\n.SH SYNOPSIS\n"
+            ".B quillaro\n"
+            "[\\fB\\-\\-settings\\-dir\\fR \\fIDIR\\fR] [\\fB\\-\\-output\\fR \\fIKIND\\fR]\n"
+            ".br\n"
+            ".B quillaro \\-\\-headless\n"
+            "[\\fB\\-\\-settings\\-dir\\fR \\fIDIR\\fR] [\\fB\\-\\-output\\fR \\fIKIND\\fR]\n"
+            ".br\n"
+            ".B quillaro \\-\\-simulate\n"
+            "\\fIREPLAY\\fR [\\fB\\-\\-settings\\-dir\\fR \\fIDIR\\fR] [\\fB\\-\\-screen\\fR\n"
+            "\\fIW\\fRx\\fIH\\fR] [\\fB\\-\\-cursor\\fR \\fIX\\fR,\\fIY\\fR]\n"
+            ".br\n"
+            ".B quillaro \\-\\-quit\n"
             ".SH OPTIONS\n"
             ".\\\" a comment kept\n"
             ".TP\n.BI \\-\\-settings\\-dir \" DIR\"\nThe folder.\n"
