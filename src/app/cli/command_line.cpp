@@ -317,7 +317,7 @@ std::string Refusal(const ProgramSpec& program, RunMode mode, const OptionSpec& 
   return Written(refused) + " cannot be used with " + Written(*chooser);
 }
 
-// Reads the given values into `result`; false with `result` failed on a bad one.
+// Reads the value of `option` into `result`; false, with `result` failed, on a bad one.
 bool TakeValue(const ProgramSpec& program, const OptionSpec& option, const std::string& value,
                CommandLine& result) {
   if (value.empty() && !option.emptyValue.empty()) {
