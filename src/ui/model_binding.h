@@ -11,7 +11,6 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
 #include <QTimer>
 #include <functional>
 #include <map>
@@ -68,6 +67,7 @@ class ModelBinding final : public QObject, public DialogHost, private ControlEve
  private:
   // ControlEvents.
   void Forward(const Event& event) override;
+  void Notify(const Event& event) override { Dispatch(event); }
   QObject& Receiver() override { return *this; }
   void Watch(QWidget& widget, std::function<void(QEvent&)> handler) override;
 

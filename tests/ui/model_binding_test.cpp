@@ -377,6 +377,7 @@ class ModelBindingTest : public QObject {
   void eachKindForwardsTheUsersActions();
   void eachKindShowsTheModelsChanges_data() { Rows(); }
   void eachKindShowsTheModelsChanges();
+  void aFocusLostToAChangeReachesTheModel();
 
  private:
   static void Rows() {
@@ -451,6 +452,20 @@ void ModelBindingTest::eachKindShowsTheModelsChanges() {
   for (const Event& e : h.model.events) {
     QVERIFY2(e.kind == EventKind::kFocus, qPrintable(Describe(e)));
   }
+}
+
+// A focused key box that the model disables loses the focus; the model, which captures keys
+// only while the box has it, must hear of that although the loss comes from its own change.
+void ModelBindingTest::aFocusLostToAChangeReachesTheModel() {
+  Host h;
+  QVERIFY(h.active);
+  h.Control(kKeyBox)->setFocus();
+  QVERIFY(h.Control(kKeyBox)->hasFocus());
+  h.model.events.clear();
+  h.Change([](RecordingModel& m) { m.Enable(kKeyBox, false); });
+  QVERIFY(!h.Control(kKeyBox)->hasFocus());
+  QCOMPARE(h.model.events.size(), std::size_t{1});
+  QVERIFY(Matches(h.model.events[0], {EventKind::kFocus, kKeyBox, 0}));
 }
 
 QTEST_MAIN(ModelBindingTest)

@@ -29,9 +29,13 @@ namespace quillaro {
 // Where a binder sends the user's events of one control: the host of a page model.
 class ControlEvents {
  public:
-  // Delivers an event to the model, except while the host applies the model's changes
-  // (applying a change raises no event back to the model).
+  // Delivers a change of the control's value to the model, except while the host applies
+  // the model's changes (applying a change raises no event back to the model).
   virtual void Forward(const Event& event) = 0;
+  // Delivers a notice that is no value of the control's (the focus coming or going) in any
+  // case: a focused control that a change disables or hides loses the focus, and the model
+  // must learn of it.
+  virtual void Notify(const Event& event) = 0;
   // The receiver of the control's signals: connections to it end with the host.
   virtual QObject& Receiver() = 0;
   // `handler` sees every event of `widget` before the widget does, while the host lives.

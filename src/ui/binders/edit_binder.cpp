@@ -39,7 +39,7 @@ void EditBoxBinder::Bind(QWidget& widget, int id, ControlEvents& events) const {
                    });
   events.Watch(widget, [&events, id](QEvent& event) {
     if (event.type() == QEvent::FocusIn || event.type() == QEvent::FocusOut) {
-      events.Forward(Event::Focus(id, event.type() == QEvent::FocusIn));
+      events.Notify(Event::Focus(id, event.type() == QEvent::FocusIn));
     }
   });
 }
