@@ -20,7 +20,6 @@
 #include "app/tray_menu.h"
 #include "engine/engine_thread.h"
 #include "ui/modal_runs.h"
-#include "ui/prop_button.h"
 #include "ui/propsheet_main.h"
 
 namespace quillaro {
