@@ -31,7 +31,8 @@ bool IsScrollFunction(EFunctionButton function) {
 
 int AssignPageModel::s_nLastHookVKey = -1;
 
-AssignPageModel::AssignPageModel(CPadButton* button) : PageModel(kDialog133), m_pButton(button) {}
+AssignPageModel::AssignPageModel(CPadButton* button)
+    : PageModel(kAssignPageTemplate), m_pButton(button) {}
 
 void AssignPageModel::OnEvent(const Event& event) {
   switch (event.kind) {

@@ -62,7 +62,8 @@ std::string RowSuffix(const CPadButton& button) {
 
 }  // namespace
 
-ButtonPageModel::ButtonPageModel(PageContext& context) : PageModel(kDialog107), context_(context) {}
+ButtonPageModel::ButtonPageModel(PageContext& context)
+    : PageModel(kButtonPageTemplate), context_(context) {}
 
 std::string ButtonPageModel::AssignmentRowText(int index, const CPadButton& button,
                                                const CStickOption& stick) {

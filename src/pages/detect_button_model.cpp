@@ -5,7 +5,7 @@
 namespace quillaro {
 
 DetectButtonModel::DetectButtonModel(PageContext& context)
-    : PageModel(kDialog134), engine_(context.engine) {}
+    : PageModel(kDetectButtonDialogTemplate), engine_(context.engine) {}
 
 void DetectButtonModel::OnEvent(const Event& event) {
   switch (event.kind) {

@@ -171,7 +171,7 @@ struct RapidPageIds {  // dialog 139, the rapid-fire page of the per-button shee
 
 // Dialog 107, the button page. Rows 0 to 7 form the left column, rows 8 to 15 the right
 // one; row i sits at y 20 + 12 * (i mod 8).
-inline constexpr ControlTemplate kDialog107Controls[] = {
+inline constexpr ControlTemplate kButtonPageControls[] = {
     {kNoId, ControlKind::kGroupBox, "現在の割り当て", 8, 7, 204, 143},
     {1000, ControlKind::kStatic, "ボタン0：", 15, 20, 25, 8},
     {1001, ControlKind::kStatic, "", 44, 20, 68, 8},
@@ -215,11 +215,11 @@ inline constexpr ControlTemplate kDialog107Controls[] = {
      kFlagTabStop},
     {ButtonPageIds::IDC_DELETE, ControlKind::kPushButton, "削除", 154, 241, 50, 14, kFlagTabStop},
 };
-inline constexpr DialogTemplate kDialog107{ButtonPageIds::IDD, "ボタン設定",      222, 274,
-                                           kDialog107Controls, DialogStyle::kPage};
+inline constexpr DialogTemplate kButtonPageTemplate{
+    ButtonPageIds::IDD, "ボタン設定", 222, 274, kButtonPageControls, DialogStyle::kPage};
 
 // Dialog 108, the stick page.
-inline constexpr ControlTemplate kDialog108Controls[] = {
+inline constexpr ControlTemplate kStickPageControls[] = {
     {kNoId, ControlKind::kStatic, "スティックや十字キーの役割を決めます。", 9, 3, 121, 8},
     {kNoId, ControlKind::kStatic, "モードを選んでください。", 9, 13, 71, 8},
     {kNoId, ControlKind::kGroupBox, "アナログマウスモード", 5, 29, 211, 105},
@@ -245,11 +245,11 @@ inline constexpr ControlTemplate kDialog108Controls[] = {
     {StickPageIds::kRadioKeyboard, ControlKind::kRadio, "キーボード", 12, 241, 47, 10,
      kFlagTabStop},
 };
-inline constexpr DialogTemplate kDialog108{StickPageIds::IDD,  "スティック設定",  221, 274,
-                                           kDialog108Controls, DialogStyle::kPage};
+inline constexpr DialogTemplate kStickPageTemplate{StickPageIds::IDD,  "スティック設定",  221, 274,
+                                                   kStickPageControls, DialogStyle::kPage};
 
 // Dialog 130, the speeds of the digital stick mode.
-inline constexpr ControlTemplate kDialog130Controls[] = {
+inline constexpr ControlTemplate kDigitalSpeedDialogControls[] = {
     {kNoId, ControlKind::kGroupBox, "移動スピード", 3, 9, 223, 155},
     {kNoId, ControlKind::kStatic, "・通常スピード", 11, 28, 42, 8},
     {StickDialogIds::kSpeedSlider, ControlKind::kSlider, "", 24, 37, 112, 15, kFlagTabStop},
@@ -272,11 +272,11 @@ inline constexpr ControlTemplate kDialog130Controls[] = {
     {IDOK, ControlKind::kDefPushButton, "OK", 58, 174, 50, 14, kFlagTabStop},
     {IDCANCEL, ControlKind::kPushButton, "ｷｬﾝｾﾙ", 121, 174, 50, 14, kFlagTabStop},
 };
-inline constexpr DialogTemplate kDialog130{130, "マウス移動 - デジタルモードの設定", 231, 194,
-                                           kDialog130Controls};
+inline constexpr DialogTemplate kDigitalSpeedDialogTemplate{
+    130, "マウス移動 - デジタルモードの設定", 231, 194, kDigitalSpeedDialogControls};
 
 // Dialog 131, the calibration of the analog absolute stick mode.
-inline constexpr ControlTemplate kDialog131Controls[] = {
+inline constexpr ControlTemplate kAnalogAbsoluteDialogControls[] = {
     {kNoId, ControlKind::kStatic, "スティックの動く範囲は円形ですが画面は四角いため、", 4, 5, 159,
      8},
     {kNoId, ControlKind::kStatic, "円形で四角を囲うよう調整を行う必要があります。", 4, 15, 143, 8},
@@ -292,11 +292,11 @@ inline constexpr ControlTemplate kDialog131Controls[] = {
     {IDOK, ControlKind::kDefPushButton, "OK", 30, 117, 50, 14, kFlagTabStop},
     {IDCANCEL, ControlKind::kPushButton, "ｷｬﾝｾﾙ", 93, 117, 50, 14, kFlagTabStop},
 };
-inline constexpr DialogTemplate kDialog131{131, "マウス移動 - アナログ絶対モードの設定", 173, 135,
-                                           kDialog131Controls};
+inline constexpr DialogTemplate kAnalogAbsoluteDialogTemplate{
+    131, "マウス移動 - アナログ絶対モードの設定", 173, 135, kAnalogAbsoluteDialogControls};
 
 // Dialog 133, the assignment page of the per-button sheet.
-inline constexpr ControlTemplate kDialog133Controls[] = {
+inline constexpr ControlTemplate kAssignPageControls[] = {
     {kNoId, ControlKind::kStatic, "機能：", 5, 5, 18, 8},
     {AssignPageIds::kRadioMouse, ControlKind::kRadio, "マウス", 14, 18, 35, 10, kFlagTabStop},
     {AssignPageIds::kComboMouseButton, ControlKind::kComboList, "", 22, 30, 85, 120, kFlagTabStop},
@@ -309,13 +309,13 @@ inline constexpr ControlTemplate kDialog133Controls[] = {
     {AssignPageIds::kSpecialMessage, ControlKind::kStatic, "特別メッセージ", 24, 112, 155, 8},
     {AssignPageIds::kRadioNone, ControlKind::kRadio, "使用しない", 14, 124, 47, 10},
 };
-inline constexpr DialogTemplate kDialog133{AssignPageIds::IDD, "割り当て",        207, 144,
-                                           kDialog133Controls, DialogStyle::kPage};
+inline constexpr DialogTemplate kAssignPageTemplate{
+    AssignPageIds::IDD, "割り当て", 207, 144, kAssignPageControls, DialogStyle::kPage};
 
 // Dialog 134, the button detection dialog. The text of 1046 is a placeholder, always
 // replaced when the dialog opens. 1047 shows while no controller is attached; the dialog
 // is one line higher than its texts need for it, the Cancel button below that line.
-inline constexpr ControlTemplate kDialog134Controls[] = {
+inline constexpr ControlTemplate kDetectButtonDialogControls[] = {
     {IDCANCEL, ControlKind::kPushButton, "ｷｬﾝｾﾙ", 38, 47, 50, 14, kFlagTabStop},
     {kNoId, ControlKind::kStatic, "設定を行いたいボタンを押してください", 9, 8, 109, 8},
     {DetectButtonIds::IDC_EXTRA_MESSAGE, ControlKind::kStaticCentre, "Extra Message", 10, 23, 105,
@@ -323,11 +323,11 @@ inline constexpr ControlTemplate kDialog134Controls[] = {
     {DetectButtonIds::IDC_NO_CONTROLLER, ControlKind::kStaticCentre,
      "コントローラーが接続されていません", 9, 34, 109, 8, kFlagHidden},
 };
-inline constexpr DialogTemplate kDialog134{DetectButtonIds::IDD, "ボタン検出", 127, 67,
-                                           kDialog134Controls};
+inline constexpr DialogTemplate kDetectButtonDialogTemplate{DetectButtonIds::IDD, "ボタン検出", 127,
+                                                            67, kDetectButtonDialogControls};
 
 // Dialog 135, the dead zone and speeds of the analog relative stick mode.
-inline constexpr ControlTemplate kDialog135Controls[] = {
+inline constexpr ControlTemplate kAnalogRelativeDialogControls[] = {
     {kNoId, ControlKind::kGroupBox, "静止状態の範囲", 3, 9, 223, 114},
     {kNoId, ControlKind::kStatic, "現在の入力値：", 58, 30, 46, 8},
     {kNoId, ControlKind::kStatic, "（", 111, 30, 8, 8},
@@ -365,12 +365,12 @@ inline constexpr ControlTemplate kDialog135Controls[] = {
     {IDOK, ControlKind::kDefPushButton, "OK", 58, 287, 50, 14, kFlagTabStop},
     {IDCANCEL, ControlKind::kPushButton, "ｷｬﾝｾﾙ", 121, 287, 50, 14, kFlagTabStop},
 };
-inline constexpr DialogTemplate kDialog135{135, "マウス移動 - アナログ相対モードの設定", 231, 319,
-                                           kDialog135Controls};
+inline constexpr DialogTemplate kAnalogRelativeDialogTemplate{
+    135, "マウス移動 - アナログ相対モードの設定", 231, 319, kAnalogRelativeDialogControls};
 
 // Dialog 136, the controller test page. Every label and value field but the buttons value
 // starts disabled.
-inline constexpr ControlTemplate kDialog136Controls[] = {
+inline constexpr ControlTemplate kTestPageControls[] = {
     {kNoId, ControlKind::kGroupBox, "コントローラーからの受信信号", 7, 7, 206, 194},
     {1013, ControlKind::kStatic, "X 軸：", 26, 22, 37, 7, kFlagDisabled},
     {1010, ControlKind::kStatic, "0", 90, 22, 66, 7, kFlagDisabled},
@@ -402,21 +402,21 @@ inline constexpr ControlTemplate kDialog136Controls[] = {
     {kNoId, ControlKind::kIcon, "", 23, 231, 20, 20},
     {kNoId, ControlKind::kStatic, kVersionText, 76, 229, 119, 8},
 };
-inline constexpr DialogTemplate kDialog136{TestPageIds::IDD,   "コントローラーのテスト", 222, 274,
-                                           kDialog136Controls, DialogStyle::kPage};
+inline constexpr DialogTemplate kTestPageTemplate{
+    TestPageIds::IDD, "コントローラーのテスト", 222, 274, kTestPageControls, DialogStyle::kPage};
 
 // Dialog 138, the name input dialog.
-inline constexpr ControlTemplate kDialog138Controls[] = {
+inline constexpr ControlTemplate kInputNameDialogControls[] = {
     {kNoId, ControlKind::kStatic, "設定名を入力してください", 6, 7, 74, 8},
     {InputNameIds::IDC_NAME, ControlKind::kEdit, "", 7, 19, 74, 14, kFlagTabStop},
     {IDOK, ControlKind::kDefPushButton, "OK", 10, 41, 31, 14, kFlagTabStop},
     {IDCANCEL, ControlKind::kPushButton, "ｷｬﾝｾﾙ", 49, 41, 31, 14, kFlagTabStop},
 };
-inline constexpr DialogTemplate kDialog138{InputNameIds::IDD, "名前入力", 90, 61,
-                                           kDialog138Controls};
+inline constexpr DialogTemplate kInputNameDialogTemplate{InputNameIds::IDD, "名前入力", 90, 61,
+                                                         kInputNameDialogControls};
 
 // Dialog 139, the rapid-fire page of the per-button sheet.
-inline constexpr ControlTemplate kDialog139Controls[] = {
+inline constexpr ControlTemplate kRapidPageControls[] = {
     {kNoId, ControlKind::kGroupBox, "連打", 4, 5, 197, 101},
     {RapidPageIds::kCheckRF, ControlKind::kCheckBox, "連打を使用する", 8, 19, 68, 10, kFlagTabStop},
     {1085, ControlKind::kStatic, "スピード：", 9, 34, 28, 8},
@@ -431,7 +431,7 @@ inline constexpr ControlTemplate kDialog139Controls[] = {
     {RapidPageIds::kCheckReverse, ControlKind::kCheckBox,
      "反転　　（ボタンOFF中にON、OFF中にONの状態になります）", 9, 129, 189, 10, kFlagTabStop},
 };
-inline constexpr DialogTemplate kDialog139{RapidPageIds::IDD,  "連打・その他",    207, 160,
-                                           kDialog139Controls, DialogStyle::kPage};
+inline constexpr DialogTemplate kRapidPageTemplate{RapidPageIds::IDD,  "連打・その他",    207, 160,
+                                                   kRapidPageControls, DialogStyle::kPage};
 
 }  // namespace quillaro

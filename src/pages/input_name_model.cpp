@@ -16,7 +16,7 @@ std::string ForbiddenCharactersMessage() {
 }
 
 InputNameModel::InputNameModel(PageContext& context, bool bRename, std::string name)
-    : PageModel(kDialog138),
+    : PageModel(kInputNameDialogTemplate),
       m_strName(std::move(name)),
       m_bRename(bRename),
       storage_(context.storage) {}

@@ -16,7 +16,8 @@ int WaitTimeToPosition(std::int32_t ms) {
   return std::clamp(SliderPosition(kWaitTimeField, ms), kWaitTimeMinPosition, kWaitTimeMaxPosition);
 }
 
-RapidPageModel::RapidPageModel(CPadButton* button) : PageModel(kDialog139), m_pButton(button) {}
+RapidPageModel::RapidPageModel(CPadButton* button)
+    : PageModel(kRapidPageTemplate), m_pButton(button) {}
 
 void RapidPageModel::OnEvent(const Event& event) {
   switch (event.kind) {

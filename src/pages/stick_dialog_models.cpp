@@ -112,12 +112,12 @@ void StickDialogModel::PickButton(const StickField& field) {
 }
 
 DigitalSpeedModel::DigitalSpeedModel(PageContext& context)
-    : StickDialogModel(context, kDialog130, kDigitalSliders,
+    : StickDialogModel(context, kDigitalSpeedDialogTemplate, kDigitalSliders,
                        FieldOf<&CStickOption::m_iDRel_ButtonT>(),
                        FieldOf<&CStickOption::m_iDRel_ButtonS>()) {}
 
 AnalogRelativeModel::AnalogRelativeModel(PageContext& context)
-    : StickDialogModel(context, kDialog135, kRelativeSliders,
+    : StickDialogModel(context, kAnalogRelativeDialogTemplate, kRelativeSliders,
                        FieldOf<&CStickOption::m_iARel_ButtonT>(),
                        FieldOf<&CStickOption::m_iARel_ButtonS>()) {}
 
@@ -148,7 +148,7 @@ void AnalogRelativeModel::Fill() {
 }
 
 AnalogAbsoluteModel::AnalogAbsoluteModel(PageContext& context)
-    : PageModel(kDialog131), engine_(context.engine), suspend_(context.engine) {}
+    : PageModel(kAnalogAbsoluteDialogTemplate), engine_(context.engine), suspend_(context.engine) {}
 
 void AnalogAbsoluteModel::OnEvent(const Event& event) {
   switch (event.kind) {

@@ -23,7 +23,8 @@ constexpr ModeControls kModes[] = {
 
 }  // namespace
 
-StickPageModel::StickPageModel(PageContext& context) : PageModel(kDialog108), context_(context) {}
+StickPageModel::StickPageModel(PageContext& context)
+    : PageModel(kStickPageTemplate), context_(context) {}
 
 void StickPageModel::OnEvent(const Event& event) {
   switch (event.kind) {

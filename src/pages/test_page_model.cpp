@@ -61,7 +61,7 @@ std::string ButtonListText(const DIJOYSTATE2& state) {
 }
 
 TestPageModel::TestPageModel(PageContext& context)
-    : PageModel(kDialog136), engine_(context.engine) {}
+    : PageModel(kTestPageTemplate), engine_(context.engine) {}
 
 void TestPageModel::OnEvent(const Event& event) {
   switch (event.kind) {

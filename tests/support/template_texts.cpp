@@ -171,8 +171,11 @@ std::vector<ControlTexts> TextsOf(const DialogTemplate& tmpl) {
 }
 
 std::vector<const DialogTemplate*> AllTemplates() {
-  return {&kDialog107, &kDialog108, &kDialog130, &kDialog131, &kDialog133,
-          &kDialog134, &kDialog135, &kDialog136, &kDialog138, &kDialog139};
+  return {&kButtonPageTemplate,           &kStickPageTemplate,
+          &kDigitalSpeedDialogTemplate,   &kAnalogAbsoluteDialogTemplate,
+          &kAssignPageTemplate,           &kDetectButtonDialogTemplate,
+          &kAnalogRelativeDialogTemplate, &kTestPageTemplate,
+          &kInputNameDialogTemplate,      &kRapidPageTemplate};
 }
 
 }  // namespace quillaro::test

@@ -38,9 +38,12 @@ constexpr ControlTemplate kControls[] = {
 constexpr DialogTemplate kTemplate{900, "試験", 90, 60, kControls};
 
 // Every page and dialog the program builds from a template.
-const DialogTemplate* const kRealTemplates[] = {&kDialog107, &kDialog108, &kDialog130, &kDialog131,
-                                                &kDialog133, &kDialog134, &kDialog135, &kDialog136,
-                                                &kDialog138, &kDialog139};
+const DialogTemplate* const kRealTemplates[] = {
+    &kButtonPageTemplate,           &kStickPageTemplate,
+    &kDigitalSpeedDialogTemplate,   &kAnalogAbsoluteDialogTemplate,
+    &kAssignPageTemplate,           &kDetectButtonDialogTemplate,
+    &kAnalogRelativeDialogTemplate, &kTestPageTemplate,
+    &kInputNameDialogTemplate,      &kRapidPageTemplate};
 
 // Whether `colour` is within a few steps of `wanted` in each channel.
 bool Near(QColor colour, QColor wanted) {
@@ -221,8 +224,8 @@ void DialogTemplateTest::everyDialogIsFixedWithoutMinimiseOrMaximise() {
     dialogs.push_back(new TemplateDialog(*tmpl, &owner));
   auto* sheet =
       new PropertySheet(QStringLiteral("sheet"), PropertySheet::Buttons::kOkCancel, &owner);
-  sheet->AddPage(new PropertyPage(kDialog133, sheet));
-  sheet->AddPage(new PropertyPage(kDialog139, sheet));
+  sheet->AddPage(new PropertyPage(kAssignPageTemplate, sheet));
+  sheet->AddPage(new PropertyPage(kRapidPageTemplate, sheet));
   dialogs.push_back(sheet);
   for (QDialog* dialog : dialogs) {
     dialog->show();
@@ -261,7 +264,7 @@ void DialogTemplateTest::everyControlDrawsInTheDialogFont() {
 // The frame's top runs through the middle of the caption's line, beside the caption, and
 // the caption stands clear of the line.
 void DialogTemplateTest::groupCaptionsSitOnTheFrameLine() {
-  DialogPanel panel(kDialog108);
+  DialogPanel panel(kStickPageTemplate);
   panel.show();
   const QList<QGroupBox*> boxes = panel.findChildren<QGroupBox*>();
   QVERIFY(!boxes.isEmpty());
@@ -286,7 +289,7 @@ void DialogTemplateTest::groupCaptionsSitOnTheFrameLine() {
 
 // Each mark of a slider shows in the colour of its texts, enabled or not.
 void DialogTemplateTest::sliderMarksShowEnabledAndDisabled() {
-  DialogPanel panel(kDialog139);
+  DialogPanel panel(kRapidPageTemplate);
   panel.show();
   const QList<QSlider*> sliders = panel.findChildren<QSlider*>();
   QVERIFY(!sliders.isEmpty());

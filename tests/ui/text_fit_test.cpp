@@ -143,7 +143,7 @@ void TextFitTest::everyTextShowsWhole() {
 // form that fits; a text that fits in none is drawn in the dialog font and shows as its
 // tooltip, which goes again with a text that fits.
 void TextFitTest::narrowerFormsOnlyWhereNeeded() {
-  DialogPanel panel(kDialog107);
+  DialogPanel panel(kButtonPageTemplate);
   const int id = ButtonPageIds::RowValueId(0);
   QWidget* row = panel.Control(id);
   const ControlKind kind = ControlKind::kStatic;
@@ -189,7 +189,7 @@ void TextFitTest::narrowerFormsOnlyWhereNeeded() {
 // A favourite's name too long for its row shows whole as the row's tooltip when the
 // pointer rests on it; a name that fits shows none.
 void TextFitTest::aListRowTooLongShowsAsItsTooltip() {
-  DialogPanel page(kDialog107);
+  DialogPanel page(kButtonPageTemplate);
   auto* list = page.ControlAs<QListWidget>(ButtonPageIds::IDC_FAVOURITES);
   const std::vector<std::string> names = test::LongFavouriteNames();
   for (const std::string& name : names) list->addItem(QString::fromStdString(name));
@@ -220,7 +220,7 @@ void TextFitTest::theRowsSeenCutShowWholeOrAsTooltip() {
       {"<十字キースロー> & A", true},
       {"<スティックターボ>(連 反)", true},
   };
-  DialogPanel page(kDialog107);
+  DialogPanel page(kButtonPageTemplate);
   for (int i = 0; i < ButtonPageIds::kRowCount; ++i) {
     const Row& row = rows[static_cast<std::size_t>(i) % std::size(rows)];
     const QString text = QString::fromUtf8(row.text);
@@ -232,7 +232,8 @@ void TextFitTest::theRowsSeenCutShowWholeOrAsTooltip() {
   }
   SaveScreenshot(&page, QStringLiteral("fit_107_rows"));
 
-  for (const DialogTemplate* tmpl : {&kDialog130, &kDialog135}) {
+  for (const DialogTemplate* tmpl :
+       {&kDigitalSpeedDialogTemplate, &kAnalogRelativeDialogTemplate}) {
     DialogPanel dialog(*tmpl);
     int fourDigits = 0;
     for (std::size_t i = 0; i < tmpl->controls.size(); ++i) {
@@ -242,7 +243,7 @@ void TextFitTest::theRowsSeenCutShowWholeOrAsTooltip() {
       QVERIFY2(MeasureControl(*dialog.ControlAt(i), ControlKind::kStatic).Fits(), qPrintable(text));
       QVERIFY(dialog.ControlAt(i)->toolTip().isEmpty());
     }
-    QCOMPARE(fourDigits, tmpl == &kDialog130 ? 1 : 2);
+    QCOMPARE(fourDigits, tmpl == &kDigitalSpeedDialogTemplate ? 1 : 2);
   }
 }
 

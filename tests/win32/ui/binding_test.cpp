@@ -417,7 +417,7 @@ TEST_F(BindingTest, EveryKindIsBuiltForwardsItsEventsAndShowsItsChanges) {
 // the control, with a clear column between it and the first and last columns of the text's
 // ink. The stick page's radio 1022 at its size and text, whose last glyph fills it.
 TEST_F(BindingTest, FocusRectangleKeepsClearOfTheTextInsideTheControl) {
-  const auto& stick = kDialog108.controls;
+  const auto& stick = kStickPageTemplate.controls;
   const auto radio = std::find_if(stick.begin(), stick.end(), [](const ControlTemplate& c) {
     return c.id == StickPageIds::kRadioAnalogAbsolute;
   });

@@ -220,7 +220,7 @@ TEST_F(DialogsTest, PerButtonSheet) {
     EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(w, IDOK)));
     EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(w, IDCANCEL)));
     HWND page = CurrentPage(w);
-    ExpectMatchesTemplate(page, kDialog139);
+    ExpectMatchesTemplate(page, kRapidPageTemplate);
     ExpectShowsModel(page, sheet.RapidPage());
     EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(page, RapidPageIds::kSliderSpeed)));
     Click(page, RapidPageIds::kCheckRF);
@@ -230,7 +230,7 @@ TEST_F(DialogsTest, PerButtonSheet) {
 
     ::SendMessageW(w, PSM_SETCURSEL, ButtonSheetModel::kAssignPage, 0);
     page = CurrentPage(w);
-    ExpectMatchesTemplate(page, kDialog133);
+    ExpectMatchesTemplate(page, kAssignPageTemplate);
     ExpectShowsModel(page, sheet.AssignPage());
     ChooseComboItem(page, AssignPageIds::kComboMouseButton, MOUSE_RIGHT);
     EXPECT_EQ(sheet.m_PadButton.m_eMouseButton, MOUSE_RIGHT);

@@ -25,7 +25,8 @@ namespace {
 
 constexpr int kKeyA = 0x41;
 
-const DialogTemplate* const kPages[] = {&kDialog107, &kDialog108, &kDialog136};
+const DialogTemplate* const kPages[] = {&kButtonPageTemplate, &kStickPageTemplate,
+                                        &kTestPageTemplate};
 
 class SettingsSheetTest : public ::testing::Test {
  protected:

@@ -159,7 +159,7 @@ TEST_F(TextFitTest, ButtonPageRowsAtTheirWidest) {
   ASSERT_NE(window, nullptr);
   HWND page = PropSheet_GetCurrentPageHwnd(window);
   ASSERT_NE(page, nullptr);
-  EXPECT_EQ(Overflows(page, kDialog107), std::vector<std::string>{});
+  EXPECT_EQ(Overflows(page, kButtonPageTemplate), std::vector<std::string>{});
   for (int i = 0; i < ButtonPageIds::kRowCount; ++i) {
     HWND row = ::GetDlgItem(page, ButtonPageIds::RowValueId(i));
     const std::vector<RowState> states = RowStates(i);
@@ -281,7 +281,7 @@ TEST_F(TextFitTest, TestPageWithAControllerAtItsWidest) {
   ASSERT_NE(window, nullptr);
   HWND page = PropSheet_GetCurrentPageHwnd(window);
   ASSERT_TRUE(PumpUntil([&] { return TextOf(::GetDlgItem(page, 1010)) == "-1000"; }));
-  EXPECT_EQ(Overflows(page, kDialog136), std::vector<std::string>{});
+  EXPECT_EQ(Overflows(page, kTestPageTemplate), std::vector<std::string>{});
   Screenshot(window, "fit-136");
 }
 
@@ -309,10 +309,10 @@ TEST_F(TextFitTest, PerButtonSheetPages) {
                    probe = box;
                    ::SetWindowTextW(box, Wide(keyNames[widest]).c_str());
                  }
-                 EXPECT_EQ(Overflows(page, kDialog133), std::vector<std::string>{});
+                 EXPECT_EQ(Overflows(page, kAssignPageTemplate), std::vector<std::string>{});
                  Screenshot(w, key == 0 ? "fit-133" : "fit-133-widest-key");
                  ::SendMessageW(w, PSM_SETCURSEL, ButtonSheetModel::kRapidPage, 0);
-                 EXPECT_EQ(Overflows(PropSheet_GetCurrentPageHwnd(w), kDialog139),
+                 EXPECT_EQ(Overflows(PropSheet_GetCurrentPageHwnd(w), kRapidPageTemplate),
                            std::vector<std::string>{});
                  Screenshot(w, "fit-139");
                  ::PostMessageW(w, WM_COMMAND, IDCANCEL, 0);
