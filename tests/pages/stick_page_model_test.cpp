@@ -156,7 +156,7 @@ TEST(StickPageModelTest, SpeedDialogsOpenAtTheValuesAndStoreOnRelease) {
         opened.push_back(run.model.View(id).position);
       }
       Release(run, c.releasedId, c.releasedAt);
-      live = f.settings.StickOption().*c.field;  // in g_StickOption at once
+      live = f.settings.StickOption().*c.field;  // in the store at once
       run.Send(Event::Ok());
     });
     p.Click(c.setting);

@@ -180,7 +180,7 @@ class PropStickTest : public QObject {
   }
 
   // Read defaults 825 / 3000 / 100 open at 8, 8, 8; releasing there stores 830, 3050, 103
-  // into g_StickOption at once; OK saves them.
+  // into the store's stick record at once; OK saves them.
   void digitalDefaultsAndOk() {
     UiFixture f;
     Page p(f.context);
