@@ -18,7 +18,6 @@
 
 #include "pages/button_sheet_model.h"
 #include "settings/records.h"
-#include "support/screenshot.h"
 #include "support/slider_input.h"
 #include "ui/model_binding.h"
 
@@ -133,7 +132,6 @@ class PropsheetSettingButtonTest : public QObject {
   void slidersTakeValuesOnlyOnRelease();
   void okHandsOverAndCancelDiscards();
   void lastActivePageForTheRun();
-  void screenshots();
 };
 
 void PropsheetSettingButtonTest::initTestCase() {
@@ -537,33 +535,6 @@ void PropsheetSettingButtonTest::lastActivePageForTheRun() {
     sheet->close();  // the close box counts as Cancel
   }
   QCOMPARE(ButtonSheetModel::s_nLastActivePage, 0);
-}
-
-void PropsheetSettingButtonTest::screenshots() {
-  Sheet initial(CPadButton{}, 0);
-  SaveScreenshot(&*initial, QStringLiteral("propsheet_setting_button_assign_initial"));
-  initial.ClickTab(1);
-  SaveScreenshot(&*initial, QStringLiteral("propsheet_setting_button_rapid_initial"));
-
-  CPadButton filled;
-  filled.m_eButtonType = BUTTON_FUNCTION;
-  filled.m_eFunctionButton = FUNC_REDO;
-  filled.m_nKeyboardVKey = 0x41;
-  filled.m_bRF = true;
-  filled.SetRFSpeed(7);
-  filled.m_iRFWaitTime = 1200;
-  filled.m_bReverse = true;
-  ButtonSheetModel::s_nLastActivePage = 0;
-  Sheet sheet(filled, 20);
-  SaveScreenshot(&*sheet, QStringLiteral("propsheet_setting_button_assign_filled"));
-  sheet.Choose(AssignPageIds::kComboFunction, FUNC_SCROLL_DOWN);
-  SaveScreenshot(&*sheet, QStringLiteral("propsheet_setting_button_assign_scroll"));
-  sheet.ClickTab(1);
-  SaveScreenshot(&*sheet, QStringLiteral("propsheet_setting_button_rapid_filled"));
-
-  ButtonSheetModel::s_nLastActivePage = 0;
-  Sheet key(KeyboardRecord(0x41), 4);
-  SaveScreenshot(&*key, QStringLiteral("propsheet_setting_button_assign_key"));
 }
 
 }  // namespace quillaro
