@@ -8,8 +8,8 @@
 // EngineThread guarantees this). The suspend counter, LatestState, HasController,
 // DeviceId and Caps may be used from any thread.
 //
-// PUBLIC CONTRACT: other units (app, ui, platform) rely on the members declared public
-// here; the private part is the engine's own.
+// The public members are what the user interface, the programs and the backends may rely
+// on; the private part is the engine's own and may change freely.
 #pragma once
 
 #include <atomic>

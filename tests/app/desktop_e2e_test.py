@@ -239,6 +239,18 @@ def run_quit(binary, display=None):
                           env=program_env(display))
 
 
+def probe(binary, output, work, what):
+    """A start with another settings folder, which the running copy answers ("it keeps its
+    own") and does nothing for. It reads its requests one after the other, so the answer
+    comes after everything sent to it before: a positive signal that those were handled."""
+    other = os.path.join(work, "probe-settings")
+    result = subprocess.run(command(binary, "--settings-dir", other, "--output", output),
+                            capture_output=True, timeout=TIMEOUT, env=program_env())
+    if result.returncode != 2 or b"another settings folder" not in result.stderr:
+        fail("%s: the running copy did not answer a start with other settings: status %d, %r"
+             % (what, result.returncode, result.stderr))
+
+
 # Signals that keep another disposition: SIGPIPE is ignored, SIGKILL and SIGSTOP cannot be
 # caught, the crash signals belong to the sanitizers and debuggers (the guardian covers
 # those ends), and the rest do not end a process by default.
@@ -280,9 +292,9 @@ def signal_table(binary, settings, output, work):
     program = Program(binary, settings, output, work, "sigpipe")
     wait_until("the icon before SIGPIPE", lambda: embedded_icon(program.pid))
     program.process.send_signal(signal.SIGPIPE)
-    time.sleep(0.5)
-    if not program.alive():
-        fail("SIGPIPE ended the program")
+    # A signal that ends a process does so before it runs again: a copy that answers
+    # after it was not ended by it.
+    probe(binary, output, work, "after SIGPIPE")
     result = run_quit(binary)
     if result.returncode != 0 or result.stdout or result.stderr:
         fail("--quit: status %d, %r %r" % (result.returncode, result.stdout, result.stderr))
@@ -316,9 +328,11 @@ def quit_and_stopped_copy(binary, settings, output, work):
             fail("--quit of a stopped copy: status %d, %r" % (result.returncode, result.stderr))
     finally:
         first.process.send_signal(signal.SIGCONT)
-    # Both requests were reported as failed: the copy, resumed, carries out neither (it
-    # would at once, so a short look shows it).
-    time.sleep(1.0)
+    # Both requests were reported as failed: the copy, resumed, carries out neither. It
+    # reads them before the probe that follows, so once the probe is answered, a quit
+    # carried out would have ended it and a start carried out would have opened its
+    # settings window.
+    probe(binary, output, work, "the resumed copy")
     if not first.alive():
         fail("the resumed copy carried out the --quit reported as failed")
     if settings_window(first.pid):
@@ -478,9 +492,11 @@ def startup_box_ends_on_a_signal(binary, work):
     def message():
         with open(err_path, "rb") as f:
             return b"cannot open the X display" in f.read() or process.poll() is not None
-    # The message is written just before the box is shown.
+    # The message is written just before the box is shown; the box's loop then sleeps
+    # waiting for input.
     wait_until("the start-up error", message)
-    time.sleep(0.3)
+    wait_until("the start-up box to wait for input",
+               lambda: process.poll() is not None or sleeping(process.pid))
     if process.poll() is not None:
         fail("the program ended before its box was shown: status %d" % process.returncode)
     process.send_signal(signal.SIGTERM)
@@ -493,6 +509,16 @@ def startup_box_ends_on_a_signal(binary, work):
         err = f.read()
     if process.returncode != 2 or b"cannot open the X display" not in err:
         fail("after the start-up box: status %d, %r" % (process.returncode, err))
+
+
+def sleeping(pid):
+    """Whether the process's main thread waits (state S), as an event loop with nothing to
+    do does."""
+    try:
+        with open("/proc/%d/stat" % pid, encoding="ascii", errors="replace") as f:
+            return f.read().rsplit(")", 1)[1].split()[0] == "S"
+    except OSError:
+        return False
 
 
 def close_with_escape(window):
@@ -523,11 +549,12 @@ def without_tray(binary, output, work):
                        lambda: settings_window(program.pid))
     close_with_escape(sheet[0])
     wait_until("the settings window to close again", lambda: not settings_window(program.pid))
-    time.sleep(0.5)
-    if settings_window(program.pid):
+    # The message would be shown as the window closes, before a later start opens the
+    # window again: then both would be there.
+    second_start(binary, settings, output)
+    wait_until("the settings window after a third start", lambda: settings_window(program.pid))
+    if len(settings_window(program.pid)) != 1:
         fail("the message came a second time")
-    if not program.alive():
-        fail("the program ended when its window was closed")
     result = run_quit(binary)
     if result.returncode != 0:
         fail("--quit: status %d, %r" % (result.returncode, result.stderr))

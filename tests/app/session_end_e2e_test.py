@@ -97,16 +97,16 @@ def run(binary, manager_path, work):
         if stored(settings) != ("0", "1"):
             desktop.fail("the save wrote page and marker %r, expected ('0', '1')" % (stored(settings),))
 
-        # The end is cancelled: everything stays as it was.
+        # The end is cancelled: everything stays as it was. The program answers the next
+        # save after it has taken the cancel, so by then a change would show.
         manager.send("cancel")
-        time.sleep(0.5)
+        windows.write_global(settings, 7, 0, marker=0)
+        manager.send("save")
+        manager.expect(lambda line: line.startswith("save-done"), "the second save")
         if not program.alive() or not windows.titled(program, windows.DETECTION):
             desktop.fail("a cancelled end of the session changed the program")
 
         # The session ends.
-        windows.write_global(settings, 7, 0, marker=0)
-        manager.send("save")
-        manager.expect(lambda line: line.startswith("save-done"), "the second save")
         windows.write_global(settings, 7, 0, marker=0)
         started = time.monotonic()
         manager.send("die")

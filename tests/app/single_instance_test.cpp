@@ -285,15 +285,17 @@ void SingleInstanceTest::aRequestGivenUpIsNeverCarriedOut() {
   const auto request =
       quit ? SingleInstance::Request::kQuit : SingleInstance::Request::kShowSettings;
   QCOMPARE(Sender(address, request, 200).ReplyUnanswered(), SingleInstance::Reply::kNoAnswer);
-  QTest::qWait(200);
-  QCOMPARE(shows.count(), 0);
-  QCOMPARE(quits.count(), 0);
 
-  // It still takes the next request (a quit's sender returns once the copy has gone).
+  // It still takes the next request (a quit's sender returns once the copy has gone). The
+  // copy reads its connections in order, so the withdrawn one was read first: had it
+  // been carried out, the count would reach 2, or a quit taken would leave the next one
+  // unanswered.
   Sender next(address, request, 3000);
   QTRY_COMPARE((quit ? quits : shows).count(), 1);
   running.reset();
   QCOMPARE(next.Reply(), SingleInstance::Reply::kDone);
+  QCOMPARE(shows.count(), quit ? 0 : 1);
+  QCOMPARE(quits.count(), quit ? 1 : 0);
 }
 
 void SingleInstanceTest::anEndingCopyIsLookedAtAgainUntilItHasGone_data() {
@@ -427,8 +429,10 @@ void SingleInstanceTest::otherTrafficIsIgnored() {
     socket.waitForBytesWritten(2000);
     socket.disconnectFromServer();
   }
-  QTest::qWait(200);
-  QCOMPARE(shows.count(), 0);
+  // A real request after them, read after them: it alone is carried out.
+  QCOMPARE(Sender(address, SingleInstance::Request::kShowSettings, 3000).Reply(),
+           SingleInstance::Reply::kDone);
+  QTRY_COMPARE(shows.count(), 1);
   QCOMPARE(quits.count(), 0);
 }
 

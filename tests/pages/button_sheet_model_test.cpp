@@ -143,6 +143,20 @@ TEST(ButtonSheetModelTest, OptionListAndRedoWarningFollowTheFunction) {
   EXPECT_EQ(sheet.A(Ids::kSpecialMessage).text, warning);
   sheet.Assign(Event::SelChange(Ids::kComboFunction, FUNC_UNDO));
   EXPECT_EQ(sheet.A(Ids::kSpecialMessage).text, "");
+
+  // The type "マウス" with a scroll function stored: the amounts show, the list is off.
+  sheet.Assign(Event::Click(Ids::kRadioFunction, true));
+  sheet.Assign(Event::SelChange(Ids::kComboFunction, FUNC_SCROLL_UP));
+  sheet.Assign(Event::Click(Ids::kRadioMouse, true));
+  EXPECT_EQ(sheet.A(Ids::kComboOption).items, scroll);
+  EXPECT_EQ(sheet.A(Ids::kComboOption).selection, SCROLL_PAGE);
+  EXPECT_FALSE(sheet.A(Ids::kComboOption).enabled);
+
+  // Stored with another type, the redo function shows its warning from the start.
+  record.m_eButtonType = BUTTON_NONE;
+  record.m_eFunctionButton = FUNC_REDO;
+  Sheet other(record);
+  EXPECT_EQ(other.A(Ids::kSpecialMessage).text, warning);
 }
 
 TEST(ButtonSheetModelTest, KeyCapture) {

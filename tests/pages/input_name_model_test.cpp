@@ -27,32 +27,26 @@ TEST(InputNameModelTest, OpensWithTheNameSelected) {
   EXPECT_EQ(model.Template().caption, std::string("名前入力"));
 }
 
+// The name rules themselves are tabled with the favourites service; here each kind of
+// refusal once, to show which message it gets, and that the dialog passes the name on as
+// typed and its mode on to the rules.
 TEST(InputNameModelTest, OkAcceptsOrRefuses) {
   struct Case {
     bool rename;
     std::string typed;
-    std::string caption;  // empty: accepted
+    std::string caption;  // "-": accepted
     std::string text;
   };
-  const std::string dup = "すでに同じ名前が存在します。違う名前を入力してください";
-  const std::string unusable = "その名前は使用できません。違う名前を入力してください";
-  const std::string tooLong = "名前が長すぎます。短い名前を入力してください";
   const Case cases[] = {
       {false, "", "", "名前を入力してください。"},  // no caption: the application's title
-      {true, "", "", "名前を入力してください。"},
-      {false, "   ", "-", ""},
-      {false, "a:b..c", kWindows ? "使用できない名前" : "-", kWindows ? unusable : ""},
-      {false, "a/b", "使用禁止文字", kForbidden},
+      {false, "   ", "-", ""},                      // neither trimmed nor refused
+      {false, "a:b..c", kWindows ? "使用できない名前" : "-",
+       kWindows ? "その名前は使用できません。違う名前を入力してください" : ""},
       {true, "a\\b", "使用禁止文字", kForbidden},
-      {false, "say \"hi\"", "使用禁止文字", kForbidden},
-      {false, "ソ表", "-", ""},
-      {false, "Taken", "名前重複", dup},
-      {false, "tAKEN", "名前重複", dup},
+      {false, "Taken", "名前重複", "すでに同じ名前が存在します。違う名前を入力してください"},
       {true, "Taken", "-", ""},  // rename mode: the button page decides
-      {false, ".", "使用できない名前", unusable},
-      {true, "..", "使用できない名前", unusable},
-      {false, std::string(251, 'x'), "-", ""},
-      {false, std::string(252, 'x'), "名前の長さ", tooLong},
+      {true, "..", "使用できない名前", "その名前は使用できません。違う名前を入力してください"},
+      {false, std::string(252, 'x'), "名前の長さ", "名前が長すぎます。短い名前を入力してください"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);

@@ -89,15 +89,20 @@ TEST(StickPageModelTest, RefreshFollowsTheMode) {
 TEST(StickPageModelTest, ModeClicksSetSaveAndRefresh) {
   PagesFixture f;
   Page p(f);
-  const std::pair<int, EStickMode> clicks[] = {{Ids::kRadioAnalogRelative, STICK_ANALOG_RELATIVE},
-                                               {Ids::kRadioAnalogAbsolute, STICK_ANALOG_ABSOLUTE},
-                                               {Ids::kRadioKeyboard, STICK_KEYBOARD},
-                                               {Ids::kRadioDigital, STICK_DIGITAL}};
-  for (const auto& [radio, mode] : clicks) {
-    p.Click(radio);
-    EXPECT_EQ(f.settings.StickOption().m_eMode, mode);
-    EXPECT_EQ(f.SavedStick().m_eMode, mode);
-    for (int id : kRadios) EXPECT_EQ(p.model.View(id).checked, id == radio);
+  const struct {
+    int radio;
+    EStickMode mode;
+    int button;  // the one setting button enabled; 0: none
+  } clicks[] = {{Ids::kRadioAnalogRelative, STICK_ANALOG_RELATIVE, Ids::kSetAnalogRelative},
+                {Ids::kRadioAnalogAbsolute, STICK_ANALOG_ABSOLUTE, Ids::kSetAnalogAbsolute},
+                {Ids::kRadioKeyboard, STICK_KEYBOARD, 0},
+                {Ids::kRadioDigital, STICK_DIGITAL, Ids::kSetDigital}};
+  for (const auto& c : clicks) {
+    p.Click(c.radio);
+    EXPECT_EQ(f.settings.StickOption().m_eMode, c.mode);
+    EXPECT_EQ(f.SavedStick().m_eMode, c.mode);
+    for (int id : kRadios) EXPECT_EQ(p.model.View(id).checked, id == c.radio);
+    for (int id : kSettingButtons) EXPECT_EQ(p.model.View(id).enabled, id == c.button);
   }
   std::filesystem::remove(f.storage.GlobalFile());
   p.Click(Ids::kRadioDigital);  // already selected: saved again
@@ -156,7 +161,7 @@ TEST(StickPageModelTest, SpeedDialogsOpenAtTheValuesAndStoreOnRelease) {
         opened.push_back(run.model.View(id).position);
       }
       Release(run, c.releasedId, c.releasedAt);
-      live = f.settings.StickOption().*c.field;  // in g_StickOption at once
+      live = f.settings.StickOption().*c.field;  // in the store at once
       run.Send(Event::Ok());
     });
     p.Click(c.setting);

@@ -165,5 +165,21 @@ TEST(TestPageModelTest, UnplugAndReplug) {
   EXPECT_EQ(p.Text(Ids::kMessage), "");
 }
 
+// A page made later starts from the template and sets itself up for the controller still
+// attached at its first tick, though that controller came before the page did.
+TEST(TestPageModelTest, ANewPageSetsUpForTheSameController) {
+  PagesFixture f;
+  f.Plug(Caps({AXIS_X, AXIS_Y}, 0, 12));
+  {
+    Page first(f);
+    first.Tick();
+  }
+  Page second(f);
+  EXPECT_EQ(second.Text(Ids::kMessage), kTemplateMessage);
+  second.Tick();
+  EXPECT_EQ(second.Enabled(kValues), (std::vector<int>{1010, 1011, 1041}));
+  EXPECT_EQ(second.Text(Ids::kMessage), "");
+}
+
 }  // namespace
 }  // namespace quillaro::test

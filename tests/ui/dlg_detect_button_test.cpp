@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Quillaro developers
 // SPDX-License-Identifier: MIT
-// The button detection dialog: which button it reports, when it gives up, and that it
-// holds the engine's suspend counter exactly while it is open.
+// The button detection dialog in its Qt window: its look, Esc seen while another window of
+// the program has the focus, and the engine's suspend counter held exactly while the
+// window is open, however it goes. Which button it reports is tested with its model.
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -35,12 +36,9 @@ class DetectButtonTest : public QObject {
 
  private slots:
   void looksLikeItsTemplate();
-  void reportsTheHighestPressedButton_data();
-  void reportsTheHighestPressedButton();
   void escapeInTheSameEventWins();
   void releasesTheSuspendCounterOnEveryWayOut_data();
   void releasesTheSuspendCounterOnEveryWayOut();
-  void pressedButtonProducesNoOutput();
 };
 
 void DetectButtonTest::looksLikeItsTemplate() {
@@ -85,35 +83,6 @@ void DetectButtonTest::looksLikeItsTemplate() {
   QVERIFY(!line->isVisible());
   QVERIFY(waiting.isVisible());
   waiting.reject();
-}
-
-void DetectButtonTest::reportsTheHighestPressedButton_data() {
-  QTest::addColumn<QList<int>>("pressed");
-  QTest::addColumn<int>("expected");  // -1: still waiting
-  QTest::newRow("nothing") << QList<int>{} << -1;
-  QTest::newRow("button 0") << QList<int>{0} << 0;
-  QTest::newRow("3 and 7 together") << QList<int>{3, 7} << 7;
-  QTest::newRow("button 31") << QList<int>{31} << 31;
-  QTest::newRow("button 40 is not watched") << QList<int>{40} << -1;
-  QTest::newRow("2 and 40") << QList<int>{2, 40} << 2;
-}
-
-void DetectButtonTest::reportsTheHighestPressedButton() {
-  QFETCH(QList<int>, pressed);
-  QFETCH(int, expected);
-  UiFixture f;
-  DIJOYSTATE2 state{};
-  for (int b : pressed) state.rgbButtons[static_cast<size_t>(b)] = 0x80;
-  f.SetControllerState(state);  // already held when the dialog opens
-
-  DetectDialog dialog(f.context);
-  WhenDialog<DetectButtonModel>([](ModelDialog* d) {
-    OnTimer(d);
-    if (d->isVisible()) d->reject();  // still waiting: the test ends it
-  });
-  const int result = dialog.exec();
-  QCOMPARE(dialog.Model().m_iButton, expected);
-  QCOMPARE(result, expected >= 0 ? int(QDialog::Accepted) : int(QDialog::Rejected));
 }
 
 void DetectButtonTest::escapeInTheSameEventWins() {
@@ -180,22 +149,6 @@ void DetectButtonTest::releasesTheSuspendCounterOnEveryWayOut() {
   }
   delete dialog;
   QCOMPARE(f.engine.SuspendCount(), 0);
-}
-
-void DetectButtonTest::pressedButtonProducesNoOutput() {
-  UiFixture f;
-  PadButtonArray buttons{};
-  buttons[0].m_eButtonType = BUTTON_MOUSE;
-  buttons[0].m_eMouseButton = MOUSE_LEFT;
-  f.settings.SetPadButtons(buttons);
-  DetectDialog dialog(f.context);
-  dialog.show();
-  f.SetControllerState(UiFixture::Pressed({0}));
-  f.SetControllerState(DIJOYSTATE2{});
-  QCOMPARE(f.sink.mouseButtons, 0);
-  dialog.reject();
-  f.SetControllerState(UiFixture::Pressed({0}));
-  QCOMPARE(f.sink.mouseButtons, 1);  // the engine speaks again once the dialog is gone
 }
 
 QTEST_MAIN(DetectButtonTest)

@@ -74,62 +74,29 @@ void InputNameTest::opensWithTheNameSelected() {
   dialog.reject();
 }
 
+// The rules are tabled with the favourites service and each refusal's message with the
+// dialog's model; here what the Qt host adds: text typed into the box reaches the rules as
+// UTF-8, and the message box gets the application's title when the model gives no
+// caption, the error icon otherwise, and the dialog as its owner.
 void InputNameTest::okAcceptsOrRefuses_data() {
   QTest::addColumn<bool>("rename");
   QTest::addColumn<QString>("typed");
   QTest::addColumn<QString>("caption");  // empty: accepted
   QTest::addColumn<QString>("text");
-  const QString dup = QStringLiteral("すでに同じ名前が存在します。違う名前を入力してください");
-  const QString tooLong = QStringLiteral("名前が長すぎます。短い名前を入力してください");
   // Every name below is tested against the existing favourite "Taken".
   QTest::newRow("empty") << false << ""
                          << "Quillaro"
                          << "名前を入力してください。";
-  QTest::newRow("empty, rename") << true << ""
-                                 << "Quillaro"
-                                 << "名前を入力してください。";
-  QTest::newRow("three spaces") << false << "   "
-                                << ""
-                                << "";
-  QTest::newRow("colon and dots") << false << "a:b..c"
-                                  << ""
-                                  << "";
   QTest::newRow("slash") << false << "a/b"
                          << "使用禁止文字" << kForbiddenText;
-  QTest::newRow("backslash") << true << "a\\b"
-                             << "使用禁止文字" << kForbiddenText;
-  QTest::newRow("double quote") << false << "say \"hi\""
-                                << "使用禁止文字" << kForbiddenText;
-  QTest::newRow("bar") << false << "a|b"
-                       << "使用禁止文字" << kForbiddenText;
-  QTest::newRow("wildcards") << false << "*?"
-                             << "使用禁止文字" << kForbiddenText;
-  QTest::newRow("angle brackets") << false << "<a>"
-                                  << "使用禁止文字" << kForbiddenText;
   QTest::newRow("so and hyo") << false << "ソ表"
                               << ""
                               << "";
   QTest::newRow("existing name") << false << "Taken"
-                                 << "名前重複" << dup;
-  QTest::newRow("existing, other case") << false << "tAKEN"
-                                        << "名前重複" << dup;
-  QTest::newRow("existing, rename mode") << true << "Taken"
-                                         << ""
-                                         << "";
-  const QString unusable = QStringLiteral("その名前は使用できません。違う名前を入力してください");
-  QTest::newRow("dot") << false << "."
-                       << "使用できない名前" << unusable;
-  QTest::newRow("dot dot, rename") << true << ".."
-                                   << "使用できない名前" << unusable;
-  QTest::newRow("three dots") << false << "..."
-                              << ""
-                              << "";
-  // "<name>.ini" must fit a 255-byte file name.
-  QTest::newRow("251 bytes") << false << QString(251, QLatin1Char('x')) << ""
-                             << "";
-  QTest::newRow("252 bytes") << false << QString(252, QLatin1Char('x')) << "名前の長さ" << tooLong;
-  QTest::newRow("84 kana, 252 bytes")
-      << true << QString(84, QChar(0x3042)) << "名前の長さ" << tooLong;
+                                 << "名前重複"
+                                 << "すでに同じ名前が存在します。違う名前を入力してください";
+  QTest::newRow("84 kana, 252 bytes") << true << QString(84, QChar(0x3042)) << "名前の長さ"
+                                      << "名前が長すぎます。短い名前を入力してください";
 }
 
 void InputNameTest::okAcceptsOrRefuses() {

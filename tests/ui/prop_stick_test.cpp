@@ -127,30 +127,6 @@ class PropStickTest : public QObject {
   };
 
  private slots:
-  void refreshFollowsTheMode_data() {
-    QTest::addColumn<int>("mode");
-    QTest::addColumn<int>("checkedRadio");   // 0: none
-    QTest::addColumn<int>("enabledButton");  // 0: none
-    QTest::newRow("analog relative") << int(STICK_ANALOG_RELATIVE) << 1020 << 1029;
-    QTest::newRow("analog absolute") << int(STICK_ANALOG_ABSOLUTE) << 1022 << 1023;
-    QTest::newRow("digital") << int(STICK_DIGITAL) << 1030 << 1024;
-    QTest::newRow("keyboard") << int(STICK_KEYBOARD) << 1031 << 0;
-    QTest::newRow("hand-edited 7") << 7 << 0 << 0;
-  }
-  void refreshFollowsTheMode() {
-    QFETCH(int, mode);
-    QFETCH(int, checkedRadio);
-    QFETCH(int, enabledButton);
-    UiFixture f;
-    CStickOption option;
-    option.m_eMode = static_cast<EStickMode>(mode);
-    f.settings.SetStickOption(option);
-    Page p(f.context);
-    for (int id : kRadios) QCOMPARE(p.Radio(id)->isChecked(), id == checkedRadio);
-    for (int id : kSettingButtons) QCOMPARE(p.page->Control(id)->isEnabled(), id == enabledButton);
-    if (mode == STICK_DIGITAL) SaveScreenshot(&p.sheet, QStringLiteral("stick_page_initial"));
-  }
-
   // Every click sets the mode, saves the record and refreshes, the current mode included;
   // an unchecked radio left over from another mode never stays checked.
   void modeClicksSetSaveAndRefresh() {
@@ -180,7 +156,7 @@ class PropStickTest : public QObject {
   }
 
   // Read defaults 825 / 3000 / 100 open at 8, 8, 8; releasing there stores 830, 3050, 103
-  // into g_StickOption at once; OK saves them.
+  // into the store's stick record at once; OK saves them.
   void digitalDefaultsAndOk() {
     UiFixture f;
     Page p(f.context);

@@ -8,7 +8,6 @@
 #include <QTabBar>
 #include <QtTest>
 
-#include "support/screenshot.h"
 #include "support/ui_fixture.h"
 #include "ui/propsheet_main.h"
 
@@ -18,40 +17,6 @@ namespace {
 
 QString RowText(CPropsheetMain& sheet, int row) {
   return sheet.ButtonPage()->ControlText(ButtonPageIds::RowValueId(row));
-}
-
-void FillExampleSettings(UiFixture& f) {
-  struct Assignment {
-    int index;
-    EButtonType type;
-    int detail;  // mouse button, key code or function
-    bool rf;
-    bool reverse;
-  };
-  constexpr Assignment kExample[] = {
-      {0, BUTTON_MOUSE, MOUSE_LEFT, true, false},
-      {1, BUTTON_MOUSE, MOUSE_RIGHT, false, false},
-      {2, BUTTON_KEYBOARD, 0x0D, false, false},
-      {3, BUTTON_FUNCTION, FUNC_COPY, false, false},
-      {4, BUTTON_FUNCTION, FUNC_PASTE, false, false},
-      {5, BUTTON_KEYBOARD, 0x41, false, true},
-      {8, BUTTON_FUNCTION, FUNC_SCROLL_UP, false, false},
-      {9, BUTTON_FUNCTION, FUNC_SCROLL_DOWN, false, false},
-  };
-  PadButtonArray buttons{};
-  for (const Assignment& a : kExample) {
-    CPadButton& b = buttons[static_cast<size_t>(a.index)];
-    b.m_eButtonType = a.type;
-    b.m_eMouseButton = a.type == BUTTON_MOUSE ? static_cast<EMouseButton>(a.detail) : MOUSE_LEFT;
-    b.m_nKeyboardVKey = a.type == BUTTON_KEYBOARD ? a.detail : 0;
-    if (a.type == BUTTON_FUNCTION) b.m_eFunctionButton = static_cast<EFunctionButton>(a.detail);
-    b.m_bRF = a.rf;
-    b.m_bReverse = a.reverse;
-  }
-  f.settings.SetPadButtons(buttons);
-  f.storage.SaveFavouriteAs("ブラウザ用");
-  f.WriteFavourite("ゲーム");
-  f.WriteFavourite("Editor");
 }
 
 }  // namespace
@@ -68,7 +33,6 @@ class PropsheetMainTest : public QObject {
   void testPageReleasesTheEngineOnEveryWayOut_data();
   void testPageReleasesTheEngineOnEveryWayOut();
   void refreshFromTheTrayOnlyOnceTheButtonPageWasShown();
-  void screenshots();
 };
 
 void PropsheetMainTest::hasThreePagesAndNoButtons() {
@@ -195,44 +159,6 @@ void PropsheetMainTest::refreshFromTheTrayOnlyOnceTheButtonPageWasShown() {
   sheet.RefreshButtonPage();  // shown since the sheet opened: refreshed at once
   QCOMPARE(RowText(sheet, 0), QStringLiteral("C"));
   sheet.close();
-}
-
-void PropsheetMainTest::screenshots() {
-  for (bool filled : {false, true}) {
-    UiFixture f;
-    if (filled) FillExampleSettings(f);
-    f.storage.CreateNewFavourite();
-    if (filled) {
-      f.storage.SetCurrentFavourite("ブラウザ用");
-      f.storage.SerializeFavourite(false);
-    }
-    CPropsheetMain sheet(f.context, 0);
-    sheet.show();
-    const QString suffix = filled ? QStringLiteral("_filled") : QString();
-    SaveScreenshot(&sheet, QStringLiteral("main_button") + suffix);
-    sheet.SetActivePage(CPropsheetMain::kStickPage);
-    SaveScreenshot(&sheet, QStringLiteral("main_stick") + suffix);
-    if (filled) {
-      f.controller.caps.hasAxis = {true, true, true, false, false, true, false, false};
-      f.controller.caps.dwPOVs = 1;
-      f.controller.caps.dwButtons = 12;
-      f.controller.attached = false;
-      f.Tick();  // the read fails: the controller is closed
-      f.controller.attached = true;
-      f.Tick();  // and opened again with the new capabilities
-      DIJOYSTATE2 state = UiFixture::Pressed({0, 3, 11});
-      state.lX = -850;
-      state.lY = 420;
-      state.rgdwPOV[0] = 9000;
-      f.SetControllerState(state);
-    }
-    sheet.SetActivePage(CPropsheetMain::kTestPage);
-    if (filled)
-      sheet.TestPage()->Binding().FireTimer(
-          TestPageModel::kTimerId);  // one event of the page's 20 ms timer
-    SaveScreenshot(&sheet, QStringLiteral("main_test") + suffix);
-    sheet.close();
-  }
 }
 
 QTEST_MAIN(PropsheetMainTest)

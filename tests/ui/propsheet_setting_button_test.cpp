@@ -1,7 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Quillaro developers
 // SPDX-License-Identifier: MIT
-// The per-button sheet driven through its widgets: the assignment page, the key box, the
-// rapid-fire page's sliders, OK and Cancel, and the page remembered for the run.
+// The per-button sheet driven through its widgets: its window, the key box, the rapid-fire
+// page's check boxes and sliders, OK and Cancel, and the page remembered for the run. What
+// the pages decide (which control a type enables, the option list, the wait mapping) is
+// tested with the sheet's model.
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,12 +15,10 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
-#include <limits>
 #include <memory>
 
 #include "pages/button_sheet_model.h"
 #include "settings/records.h"
-#include "support/screenshot.h"
 #include "support/slider_input.h"
 #include "ui/model_binding.h"
 
@@ -33,12 +33,6 @@ struct ButtonSheet : ModelSheet {
   ModelPage* AssignPage() const { return PageAt(ButtonSheetModel::kAssignPage); }
   ModelPage* RapidPage() const { return PageAt(ButtonSheetModel::kRapidPage); }
 };
-
-// Detail controls of the assignment page, in the order the tables below list them.
-constexpr int kDetails[] = {AssignPageIds::kComboMouseButton, AssignPageIds::kEditKey,
-                            AssignPageIds::kComboFunction, AssignPageIds::kComboOption};
-constexpr int kRadios[] = {AssignPageIds::kRadioNone, AssignPageIds::kRadioMouse,
-                           AssignPageIds::kRadioKeyboard, AssignPageIds::kRadioFunction};
 
 QString U(const char* text) {
   return QString::fromUtf8(text);
@@ -118,22 +112,14 @@ class PropsheetSettingButtonTest : public QObject {
   void init();
   void titleAndPages_data();
   void titleAndPages();
-  void typeEnablesOneDetailControl_data();
-  void typeEnablesOneDetailControl();
-  void storedValuesOutsideTheLists();
-  void optionListFollowsTheFunction();
-  void redoWarningFollowsTheFunctionAlone();
   void keyBoxCapturesA();
   void keyBoxKeepsEscTabAndEnter();
   void keyBoxShowsANewSheetsFirstKey();
   void keyBoxColours();
-  void waitTimeMapping_data();
-  void waitTimeMapping();
   void rapidFireCheckBoxes();
   void slidersTakeValuesOnlyOnRelease();
   void okHandsOverAndCancelDiscards();
   void lastActivePageForTheRun();
-  void screenshots();
 };
 
 void PropsheetSettingButtonTest::initTestCase() {
@@ -177,130 +163,6 @@ void PropsheetSettingButtonTest::titleAndPages() {
   QCOMPARE(functions.size(), 12);
   QCOMPARE(functions.front(), U("下スクロール"));
   QCOMPARE(functions.back(), U("次のウィンドウ"));
-}
-
-void PropsheetSettingButtonTest::typeEnablesOneDetailControl_data() {
-  QTest::addColumn<int>("function");         // stored function
-  QTest::addColumn<int>("radio");            // clicked type
-  QTest::addColumn<int>("type");             // stored type afterwards
-  QTest::addColumn<QList<bool>>("enabled");  // mouse list, key box, function list, option
-  QTest::newRow("mouse") << int(FUNC_CUT) << int(AssignPageIds::kRadioMouse) << int(BUTTON_MOUSE)
-                         << QList<bool>{true, false, false, false};
-  QTest::newRow("keyboard") << int(FUNC_CUT) << int(AssignPageIds::kRadioKeyboard)
-                            << int(BUTTON_KEYBOARD) << QList<bool>{false, true, false, false};
-  QTest::newRow("function") << int(FUNC_CUT) << int(AssignPageIds::kRadioFunction)
-                            << int(BUTTON_FUNCTION) << QList<bool>{false, false, true, false};
-  QTest::newRow("function with scrolling")
-      << int(FUNC_SCROLL_DOWN) << int(AssignPageIds::kRadioFunction) << int(BUTTON_FUNCTION)
-      << QList<bool>{false, false, true, true};
-  QTest::newRow("mouse with scrolling stored")
-      << int(FUNC_SCROLL_UP) << int(AssignPageIds::kRadioMouse) << int(BUTTON_MOUSE)
-      << QList<bool>{true, false, false, false};
-  QTest::newRow("none") << int(FUNC_SCROLL_DOWN) << int(AssignPageIds::kRadioNone)
-                        << int(BUTTON_NONE) << QList<bool>{false, false, false, false};
-}
-
-void PropsheetSettingButtonTest::typeEnablesOneDetailControl() {
-  QFETCH(int, function);
-  QFETCH(int, radio);
-  QFETCH(int, type);
-  QFETCH(QList<bool>, enabled);
-  CPadButton record;
-  record.m_eButtonType = radio == AssignPageIds::kRadioNone ? BUTTON_FUNCTION : BUTTON_NONE;
-  record.m_eFunctionButton = static_cast<EFunctionButton>(function);
-  Sheet sheet(record);
-  sheet.Click(sheet.Assign(), radio);
-  QCOMPARE(int(sheet->Model().m_PadButton.m_eButtonType), type);
-  for (int i = 0; i < 4; ++i) {
-    QCOMPARE(sheet.Assign()->Control(kDetails[i])->isEnabled(), enabled[i]);
-  }
-  for (int id : kRadios) {
-    QCOMPARE(sheet.Assign()->ControlAs<QRadioButton>(id)->isChecked(), id == radio);
-  }
-  // Nothing but the type changed.
-  CPadButton expected = record;
-  expected.m_eButtonType = static_cast<EButtonType>(type);
-  QVERIFY(sheet->Model().m_PadButton == expected);
-}
-
-void PropsheetSettingButtonTest::storedValuesOutsideTheLists() {
-  // A hand-edited record: every value outside its list. Nothing is chosen or enabled, and
-  // the record survives the sheet unchanged.
-  CPadButton record;
-  record.m_eButtonType = static_cast<EButtonType>(9);
-  record.m_eMouseButton = static_cast<EMouseButton>(-1);
-  record.m_eFunctionButton = static_cast<EFunctionButton>(40);
-  record.m_eScrollSetting = static_cast<EScrollSetting>(7);
-  record.m_nKeyboardVKey = 0x1FF;
-  record.SetRFSpeed(99);
-  record.m_iRFWaitTime = -300;
-  record.m_bRF = true;
-  Sheet sheet(record);
-  for (int id : kRadios) QVERIFY(!sheet.Assign()->ControlAs<QRadioButton>(id)->isChecked());
-  for (int id : kDetails) QVERIFY(!sheet.Assign()->Control(id)->isEnabled());
-  QCOMPARE(sheet.Assign()->ControlAs<QComboBox>(AssignPageIds::kComboFunction)->currentIndex(), -1);
-  QCOMPARE(sheet.Assign()->ControlAs<QComboBox>(AssignPageIds::kComboMouseButton)->currentIndex(),
-           -1);
-  QCOMPARE(sheet.Assign()->ControlText(AssignPageIds::kComboOption), U("ｵﾌﾟｼｮﾝなし"));
-  sheet.ClickTab(1);
-  QCOMPARE(sheet.Rapid()->ControlAs<QSlider>(RapidPageIds::kSliderSpeed)->value(), 10);
-  QCOMPARE(sheet.Rapid()->ControlAs<QSlider>(RapidPageIds::kSliderWaitTime)->value(), 0);
-  sheet.ClickOk();
-  QCOMPARE(sheet->result(), int(QDialog::Accepted));
-  QVERIFY(sheet->Model().m_PadButton == record);
-}
-
-void PropsheetSettingButtonTest::optionListFollowsTheFunction() {
-  CPadButton record;
-  record.m_eButtonType = BUTTON_FUNCTION;
-  record.m_eScrollSetting = SCROLL_9_LINES;
-  Sheet sheet(record);
-  auto* option = sheet.Assign()->ControlAs<QComboBox>(AssignPageIds::kComboOption);
-  const QStringList scrollNames{U("3ライン"), U("6ライン"), U("9ライン"), U("1ページ")};
-  QCOMPARE(Items(option), QStringList{U("ｵﾌﾟｼｮﾝなし")});  // 切り取り has no option
-  QVERIFY(!option->isEnabled());
-
-  sheet.Choose(AssignPageIds::kComboFunction, FUNC_SCROLL_DOWN);
-  QCOMPARE(sheet->Model().m_PadButton.m_eFunctionButton, FUNC_SCROLL_DOWN);
-  QCOMPARE(Items(option), scrollNames);
-  QCOMPARE(option->currentIndex(), int(SCROLL_9_LINES));
-  QVERIFY(option->isEnabled());
-  sheet.Choose(AssignPageIds::kComboOption, SCROLL_PAGE);
-  QCOMPARE(sheet->Model().m_PadButton.m_eScrollSetting, SCROLL_PAGE);
-
-  sheet.Choose(AssignPageIds::kComboFunction, FUNC_CLOSE);
-  QCOMPARE(sheet->Model().m_PadButton.m_eFunctionButton, FUNC_CLOSE);
-  QCOMPARE(Items(option), QStringList{U("ｵﾌﾟｼｮﾝなし")});
-  QVERIFY(!option->isEnabled());
-  QCOMPARE(sheet->Model().m_PadButton.m_eScrollSetting, SCROLL_PAGE);  // kept for a later scroll
-
-  // The type "マウス" with a scroll function stored: the amounts show, the list is off.
-  sheet.Choose(AssignPageIds::kComboFunction, FUNC_SCROLL_UP);
-  sheet.Click(sheet.Assign(), AssignPageIds::kRadioMouse);
-  QCOMPARE(Items(option), scrollNames);
-  QCOMPARE(option->currentIndex(), int(SCROLL_PAGE));
-  QVERIFY(!option->isEnabled());
-}
-
-void PropsheetSettingButtonTest::redoWarningFollowsTheFunctionAlone() {
-  const QString warning = U("やり直し機能は正しく動作しないソフトもあります");
-  CPadButton record;
-  record.m_eButtonType = BUTTON_FUNCTION;
-  Sheet sheet(record);
-  QCOMPARE(sheet.Assign()->ControlText(AssignPageIds::kSpecialMessage), QString());
-  sheet.Choose(AssignPageIds::kComboFunction, FUNC_REDO);
-  QCOMPARE(sheet.Assign()->ControlText(AssignPageIds::kSpecialMessage), warning);
-  sheet.Click(sheet.Assign(), AssignPageIds::kRadioMouse);
-  QCOMPARE(sheet.Assign()->ControlText(AssignPageIds::kSpecialMessage), warning);
-  sheet.Click(sheet.Assign(), AssignPageIds::kRadioFunction);
-  sheet.Choose(AssignPageIds::kComboFunction, FUNC_UNDO);
-  QCOMPARE(sheet.Assign()->ControlText(AssignPageIds::kSpecialMessage), QString());
-
-  // Stored with another type: shown from the start.
-  record.m_eButtonType = BUTTON_NONE;
-  record.m_eFunctionButton = FUNC_REDO;
-  Sheet other(record);
-  QCOMPARE(other.Assign()->ControlText(AssignPageIds::kSpecialMessage), warning);
 }
 
 void PropsheetSettingButtonTest::keyBoxCapturesA() {
@@ -394,36 +256,6 @@ void PropsheetSettingButtonTest::keyBoxColours() {
   QCOMPARE(disabled.color(QPalette::Disabled, QPalette::Text),
            QApplication::palette(sheet.KeyBox()).color(QPalette::Disabled, QPalette::Text));
   QVERIFY(disabled.color(QPalette::Active, QPalette::Text) != QColor(128, 128, 128));
-}
-
-void PropsheetSettingButtonTest::waitTimeMapping_data() {
-  QTest::addColumn<int>("ms");
-  QTest::addColumn<int>("position");
-  QTest::newRow("0") << 0 << 0;
-  QTest::newRow("149") << 149 << 1;
-  QTest::newRow("150 (a half rounds down)") << 150 << 1;
-  QTest::newRow("151") << 151 << 2;
-  QTest::newRow("250 (a half rounds down)") << 250 << 2;
-  QTest::newRow("2000") << 2000 << 20;
-  QTest::newRow("2500 (limited)") << 2500 << 20;
-  QTest::newRow("-300 (hand-edited, limited)") << -300 << 0;
-  QTest::newRow("largest (hand-edited)") << std::numeric_limits<int>::max() << 20;
-}
-
-void PropsheetSettingButtonTest::waitTimeMapping() {
-  QFETCH(int, ms);
-  QFETCH(int, position);
-  QCOMPARE(WaitTimeToPosition(ms), position);
-  for (int p = kWaitTimeMinPosition; p <= kWaitTimeMaxPosition; ++p) {
-    QCOMPARE(WaitTimeToPosition(PositionToWaitTime(p)), p);
-  }
-  // What the slider shows for the stored wait.
-  CPadButton record;
-  record.m_bRF = true;
-  record.m_iRFWaitTime = ms;
-  Sheet sheet(record);
-  sheet.ClickTab(1);
-  QCOMPARE(sheet.Rapid()->ControlAs<QSlider>(RapidPageIds::kSliderWaitTime)->value(), position);
 }
 
 void PropsheetSettingButtonTest::rapidFireCheckBoxes() {
@@ -537,33 +369,6 @@ void PropsheetSettingButtonTest::lastActivePageForTheRun() {
     sheet->close();  // the close box counts as Cancel
   }
   QCOMPARE(ButtonSheetModel::s_nLastActivePage, 0);
-}
-
-void PropsheetSettingButtonTest::screenshots() {
-  Sheet initial(CPadButton{}, 0);
-  SaveScreenshot(&*initial, QStringLiteral("propsheet_setting_button_assign_initial"));
-  initial.ClickTab(1);
-  SaveScreenshot(&*initial, QStringLiteral("propsheet_setting_button_rapid_initial"));
-
-  CPadButton filled;
-  filled.m_eButtonType = BUTTON_FUNCTION;
-  filled.m_eFunctionButton = FUNC_REDO;
-  filled.m_nKeyboardVKey = 0x41;
-  filled.m_bRF = true;
-  filled.SetRFSpeed(7);
-  filled.m_iRFWaitTime = 1200;
-  filled.m_bReverse = true;
-  ButtonSheetModel::s_nLastActivePage = 0;
-  Sheet sheet(filled, 20);
-  SaveScreenshot(&*sheet, QStringLiteral("propsheet_setting_button_assign_filled"));
-  sheet.Choose(AssignPageIds::kComboFunction, FUNC_SCROLL_DOWN);
-  SaveScreenshot(&*sheet, QStringLiteral("propsheet_setting_button_assign_scroll"));
-  sheet.ClickTab(1);
-  SaveScreenshot(&*sheet, QStringLiteral("propsheet_setting_button_rapid_filled"));
-
-  ButtonSheetModel::s_nLastActivePage = 0;
-  Sheet key(KeyboardRecord(0x41), 4);
-  SaveScreenshot(&*key, QStringLiteral("propsheet_setting_button_assign_key"));
 }
 
 }  // namespace quillaro

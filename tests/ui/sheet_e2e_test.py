@@ -18,7 +18,6 @@ import signal
 import subprocess
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "app"))
 import desktop_e2e_test as desktop  # noqa: E402  the desktop helpers: windows, tray, ini
@@ -26,14 +25,22 @@ import desktop_e2e_test as desktop  # noqa: E402  the desktop helpers: windows, 
 REMEMBERED_PAGE = 2  # the controller test page
 
 
-def left_click(window):
+def left_click(window, corner=False):
+    """A click in the middle of the window, or near its top left corner: far enough from
+    the middle that two clicks in quick succession are not one double click."""
     geometry = subprocess.run(["xdotool", "getwindowgeometry", window],
                               capture_output=True, text=True).stdout
     match = re.search(r"Geometry: (\d+)x(\d+)", geometry)
     width, height = (int(match.group(1)), int(match.group(2))) if match else (8, 8)
-    subprocess.run(["xdotool", "mousemove", "--window", window, str(width // 2),
-                    str(height // 2)], capture_output=True)
+    x, y = (width // 4, height // 4) if corner else (width // 2, height // 2)
+    subprocess.run(["xdotool", "mousemove", "--window", window, str(x), str(y)],
+                   capture_output=True)
     subprocess.run(["xdotool", "click", "1"], capture_output=True)
+
+
+def active_window():
+    lines = desktop.x_lines("xdotool", "getactivewindow")
+    return lines[0] if lines else None
 
 
 def remembered_page(settings):
@@ -62,8 +69,20 @@ def run(binary, work):
         sheet = desktop.wait_until("the settings window",
                                    lambda: desktop.settings_window(program.pid))
         desktop.screenshot("e2e_sheet.png")
-        left_click(icon)  # raises the open window
-        time.sleep(0.5)
+        # A click on the icon raises the open window: with another window in front, the
+        # sheet becomes the active window again, and no second one comes with it.
+        other = subprocess.Popen(["xmessage", "-name", "quillaro-e2e-other", "in front"])
+        try:
+            front = desktop.wait_until("the other window",
+                                       lambda: desktop.x_lines("xdotool", "search", "--onlyvisible",
+                                                               "--classname", "quillaro-e2e-other"))
+            subprocess.run(["xdotool", "windowactivate", "--sync", front[0]], capture_output=True)
+            desktop.wait_until("the other window in front", lambda: active_window() == front[0])
+            left_click(icon, corner=True)
+            desktop.wait_until("the settings window raised", lambda: active_window() == sheet[0])
+        finally:
+            other.kill()
+            other.wait()
         if len(desktop.settings_window(program.pid)) != 1:
             desktop.fail("expected one settings window, found %r"
                          % desktop.settings_window(program.pid))
