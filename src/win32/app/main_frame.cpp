@@ -176,13 +176,7 @@ void MainFrame::OnDestroy() {
   // shell's last step (the frame's own destruction) takes the shutdown at once; with modal
   // runs still open it cannot wait for them.
   destroying_ = true;
-  if (!shell_.Finished()) {
-    shell_.Exit(kExitOk);
-    if (!shell_.Finished()) {
-      CloseSettings();
-      WriteVersionMarker();
-    }
-  }
+  shell_.EndNow();
   ::PostQuitMessage(ExitStatus());
 }
 
