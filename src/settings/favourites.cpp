@@ -61,6 +61,8 @@ bool Favourites::Rename(const std::string& oldName, const std::string& newName) 
   storage_.DeleteFavouriteFile(oldName);
   storage_.SetCurrentFavourite(newName);
   storage_.SerializeFavourite(true);
+  FocusRules rules = storage_.LoadFocusRules();
+  if (RenameFavouriteInRules(rules, oldName, newName)) storage_.SaveFocusRules(rules);
   return true;
 }
 
