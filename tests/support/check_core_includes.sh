@@ -1,14 +1,14 @@
 #!/bin/sh
 # SPDX-FileCopyrightText: 2026 The Quillaro developers
 # SPDX-License-Identifier: MIT
-# The core (settings, engine, page models) builds on the standard library alone: no header
+# The core (settings, engine, page models) and the shell build on the standard library alone: no header
 # of Qt, SDL, X11 or Windows may be included there, directly or under any condition. The
 # one exception is listed below with its reason.
 #   check_core_includes.sh SOURCE_DIR
 set -eu
 src="$1/src"
 status=0
-for room in settings engine pages; do
+for room in settings engine pages shell; do
   [ -d "$src/$room" ] || continue
   hits=$(grep -rnE --include='*.h' --include='*.cpp' \
     '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]((Q[A-Za-z0-9_]*)([>/.]|$)|Qt[A-Za-z0-9_]*/|SDL|X11/|xcb/)' \
@@ -30,4 +30,4 @@ if [ "$status" -ne 0 ]; then
   echo "check_core_includes: the core must not include toolkit or platform headers" >&2
   exit 1
 fi
-echo "check_core_includes: settings, engine and pages use the standard library only"
+echo "check_core_includes: settings, engine, pages and shell use the standard library only"
