@@ -23,9 +23,11 @@ CPropsheetMain::CPropsheetMain(UiContext& context, int startPage, QWidget* paren
   m_pageButton = new CPropButton(model_.ButtonPage(), this);
   m_pageStick = new CPropStick(model_.StickPage(), this);
   m_pageTest = new CPropTest(model_.TestPage(), this);
+  m_pageAutoSwitch = new ModelPage(model_.AutoSwitchPage(), this);
   AddPage(m_pageButton);
   AddPage(m_pageStick);
   AddPage(m_pageTest);
+  AddPage(m_pageAutoSwitch);
   SetActivePage(startPage);
   if (QFile::exists(QString::fromUtf8(kIconResource))) {
     m_hIcon = QIcon(QString::fromUtf8(kIconResource));
@@ -37,7 +39,8 @@ CPropsheetMain::~CPropsheetMain() {
   // Destroyed without a close (the owner went first): the active page still lets go of
   // what it holds. The pages go with the window, after the model.
   Deactivate(false);
-  for (ModelPage* page : std::initializer_list<ModelPage*>{m_pageButton, m_pageStick, m_pageTest}) {
+  for (ModelPage* page :
+       std::initializer_list<ModelPage*>{m_pageButton, m_pageStick, m_pageTest, m_pageAutoSwitch}) {
     page->Binding().Detach();
   }
 }

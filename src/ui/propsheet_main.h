@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Quillaro developers
 // SPDX-License-Identifier: MIT
 // The main settings sheet in Qt, hosting MainSheetModel: a modeless window with the
-// button, stick and test pages.
+// button, stick, test and automatic-switch pages.
 //
 // Used by the application's main frame: construct, show, RefreshButtonPage
 // on a favourite chosen from the tray, StoreActivePage when the session saves, close() on
@@ -19,6 +19,7 @@
 namespace quillaro {
 
 class CPropButton;
+class ModelPage;
 class CPropStick;
 class CPropTest;
 
@@ -29,6 +30,7 @@ class CPropsheetMain : public PropertySheet {
   static constexpr int kButtonPage = MainSheetModel::kButtonPage;
   static constexpr int kStickPage = MainSheetModel::kStickPage;
   static constexpr int kTestPage = MainSheetModel::kTestPage;
+  static constexpr int kAutoSwitchPage = MainSheetModel::kAutoSwitchPage;
 
   CPropsheetMain(UiContext& context, int startPage, QWidget* parent = nullptr);
   ~CPropsheetMain() override;
@@ -44,6 +46,7 @@ class CPropsheetMain : public PropertySheet {
   CPropButton* ButtonPage() const { return m_pageButton; }
   CPropStick* StickPage() const { return m_pageStick; }
   CPropTest* TestPage() const { return m_pageTest; }
+  ModelPage* AutoSwitchPage() const { return m_pageAutoSwitch; }
 
   // The first showing opens the remembered page.
   void setVisible(bool visible) override;
@@ -61,6 +64,7 @@ class CPropsheetMain : public PropertySheet {
   CPropButton* m_pageButton;
   CPropStick* m_pageStick;
   CPropTest* m_pageTest;
+  ModelPage* m_pageAutoSwitch;
   QIcon m_hIcon;
   bool initialised_ = false;
   bool closed_ = false;
