@@ -191,9 +191,9 @@ int RunDesktop(int& argc, char** argv, const std::filesystem::path& settingsDir,
   // An ending program takes no request: their senders look again and find it gone.
   instance.TakeRequestsWhile([&frame] { return !frame.Exiting(); });
   QObject::connect(&instance, &SingleInstance::showSettingsRequested, &frame,
-                   &CMainFrame::OnShowSettingDialog);
+                   [&frame] { frame.Shell().Instance(InstanceRequest::kShowSettings); });
   QObject::connect(&instance, &SingleInstance::quitRequested, &frame,
-                   [&frame] { frame.Exit(frame.FatalReported() ? kExitFailure : kExitOk); });
+                   [&frame] { frame.Shell().Instance(InstanceRequest::kQuit); });
   // Also while the fatal error's box is shown: the program then ends with the error's
   // status.
   QObject::connect(&bridge, &SignalBridge::received, &frame, [&frame, &displayLoss](int cause) {
@@ -202,7 +202,7 @@ int RunDesktop(int& argc, char** argv, const std::filesystem::path& settingsDir,
       frame.Exit(kExitFailure);
       return;
     }
-    frame.Exit(frame.FatalReported() ? kExitFailure : kExitOk);
+    frame.Exit(kExitOk);
   });
   QObject::connect(
       &frame, &CMainFrame::finished, &app, [](int status) { QCoreApplication::exit(status); },

@@ -12,6 +12,7 @@
 #include <QSessionManager>
 #include <algorithm>
 #include <ostream>
+#include <string_view>
 
 #include "app/app_icons.h"
 #include "app/fatal_error.h"
@@ -19,6 +20,7 @@
 #include "app/std_streams.h"
 #include "app/tray_menu.h"
 #include "engine/engine_thread.h"
+#include "pages/tray_menu_model.h"
 #include "ui/modal_runs.h"
 #include "ui/prop_button.h"
 #include "ui/propsheet_main.h"
@@ -59,7 +61,8 @@ CMainFrame::CMainFrame(const std::filesystem::path& settingsDir, EngineParts par
     : QObject(parent),
       hooks_(std::move(hooks)),
       storage_(settings_, settingsDir),
-      parts_(std::move(parts)) {
+      parts_(std::move(parts)),
+      shell_(*this, storage_, ModalRuns::Stack()) {
   g_nScreenWidth = parts_.screenWidth;
   g_nScreenHeight = parts_.screenHeight;
   if (g_nScreenWidth <= 0 || g_nScreenHeight <= 0) {
@@ -84,63 +87,30 @@ CMainFrame::CMainFrame(const std::filesystem::path& settingsDir, EngineParts par
 
 CMainFrame::~CMainFrame() {
   const QSignalBlocker quiet(this);
-  if (!exiting_) Exit(0);
-  // Modal runs still being ended when the frame goes (its event loop ended first).
-  if (!finished_) Finish(0);
+  Exit(kExitOk);
+  // Modal runs still being ended when the frame goes (its event loop ended first): what
+  // would have followed them happens now.
+  if (!shell_.Finished()) {
+    CloseSettings();
+    WriteVersionMarker();
+  }
   for (const QPointer<CPropsheetMain>& sheet : closedSheets_) delete sheet.data();
 }
 
 void CMainFrame::Create() {
-  if (created_ || exiting_) return;
+  if (created_ || Exiting()) return;
   created_ = true;
   if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
     app->installEventFilter(this);
     connect(app, &QGuiApplication::commitDataRequest, this, &CMainFrame::OnCommitData,
             Qt::DirectConnection);
   }
-  engineStarted_ = runner_->Start();
-  // A failed start has queued its fatal box, which ends the program; nothing is added.
-  if (!engineStarted_) return;
-  CreateTrayIcon();
-  // A save that failed at start-up is told now, from the icon.
-  storage_.SetSaveNoticeHandler([this](const SaveNotice& notice) { ShowSaveNotice(notice); });
-
-  if (!TrayAvailable()) {
-    std::ostream& out = hooks_.notices != nullptr ? *hooks_.notices : StandardError();
-    out << "quillaro: no notification area (system tray) was found; showing the settings "
-           "window instead. Start quillaro again to reopen it.\n";
-    OnShowSettingDialog();
-  }
+  shell_.Start();
 }
 
-void CMainFrame::Exit(int status) {
-  if (exiting_) return;
-  exiting_ = true;
-  // The saves of the way out are named on standard error only.
-  storage_.SetSaveNoticeHandler({});
-  runner_->Stop();
-  RemoveTrayIcon();
-  // The sheet cannot go while a dialog of it runs its loop; the modal windows end first,
-  // innermost first, each as its Cancel.
-  ModalRuns::EndAll(this, [this, status] { Finish(status); });
-}
-
-void CMainFrame::ExitWithoutDisplay() {
-  if (finished_) return;
-  exiting_ = true;
-  finished_ = true;
-  runner_->Stop();
-  if (g_pSettingSheet != nullptr) g_pSettingSheet->StoreActivePage();
-  storage_.SerializeAppVersion(true);
-}
-
-void CMainFrame::Finish(int status) {
-  if (finished_) return;
-  finished_ = true;
+void CMainFrame::QuitLoop(int status) {
   delete noTrayNotice_.data();
   delete saveNoticeBox_.data();
-  CloseSettingSheet();
-  storage_.SerializeAppVersion(true);
   emit finished(status);
 }
 
@@ -148,7 +118,7 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
   if (watched == QCoreApplication::instance() && event->type() == QEvent::Quit) {
     // Left to the application, a quit would end the event loops under the open dialogs
     // and close the windows in no order of ours.
-    Exit(FatalReported() ? kExitFailure : kExitOk);
+    Exit(kExitOk);
     return true;
   }
   return QObject::eventFilter(watched, event);
@@ -156,16 +126,25 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
 
 void CMainFrame::OnCommitData(QSessionManager& manager) {
   manager.setRestartHint(QSessionManager::RestartNever);
-  if (exiting_) return;
-  if (g_pSettingSheet != nullptr) g_pSettingSheet->StoreActivePage();
-  storage_.SerializeAppVersion(true);
+  shell_.SessionSaving();
 }
 
-void CMainFrame::CreateTrayIcon() {
+void CMainFrame::ShowTrayIcon(IconState state) {
+  if (state == TrayIconState::kAbsent) {
+    if (tray_) tray_->hide();
+    tray_.reset();
+    trayMenu_.reset();
+    return;
+  }
+  const QIcon& icon = state == TrayIconState::kConnected ? m_hIconConnected : m_hIconDisconnected;
+  if (tray_) {
+    tray_->setIcon(icon);
+    return;
+  }
   tray_ = std::make_unique<QSystemTrayIcon>();
   tray_->setToolTip(QStringLiteral("Quillaro"));
   connect(tray_.get(), &QSystemTrayIcon::activated, this, &CMainFrame::OnTrayActivated);
-  OnUpdateTaskTrayIcon(engine_->HasController());
+  tray_->setIcon(icon);
   tray_->show();
   // A menu costs the program at rest about a third of a MiB (the widget style comes with
   // it). Where the icon is Qt's own window in an XEmbed notification area, nothing needs
@@ -195,45 +174,26 @@ void CMainFrame::CreateTrayMenu() {
   tray_->setContextMenu(trayMenu_.get());
 }
 
-void CMainFrame::RemoveTrayIcon() {
-  if (tray_) tray_->hide();
-  tray_.reset();
-  trayMenu_.reset();
-  iconState_ = IconState::kAbsent;
-}
-
-void CMainFrame::OnUpdateTaskTrayIcon(bool connected) {
-  if (!tray_) return;  // an update that arrived after the icon was removed
-  tray_->setIcon(connected ? m_hIconConnected : m_hIconDisconnected);
-  iconState_ = connected ? IconState::kConnected : IconState::kDisconnected;
-}
-
 void CMainFrame::OnTrayActivated(QSystemTrayIcon::ActivationReason reason) {
   // The left button acts on its press; the context menu fills itself when it is shown.
   // Double clicks, the middle button and releases do nothing.
   if (reason == QSystemTrayIcon::Trigger) {
     QMetaObject::invokeMethod(
         this, [this] { OnShowSettingDialog(); }, Qt::QueuedConnection);
-  } else if (reason == QSystemTrayIcon::Context && !trayMenu_ && !exiting_) {
+  } else if (reason == QSystemTrayIcon::Context && !trayMenu_ && !Exiting()) {
     // The first right click on an icon without its menu yet: from now on Qt shows it.
     CreateTrayMenu();
     trayMenu_->popup(QCursor::pos());
   }
 }
 
-void CMainFrame::OnCommand(int command) {
-  if (exiting_) return;  // a choice still queued when the program began to end
-  if (command == ID_SHOWSETTINGDIALOG) {
-    OnShowSettingDialog();
-  } else if (command == ID_APP_EXIT) {
-    Exit(FatalReported() ? kExitFailure : kExitOk);
-  } else {
-    OnChooseButtonSetting(command);
+void CMainFrame::OnChooseButtonSetting(int command) {
+  if (const std::optional<std::size_t> position = FavouritePosition(command)) {
+    shell_.ChooseFavourite(*position, ChoiceOrigin::kManual);
   }
 }
 
-void CMainFrame::OnShowSettingDialog() {
-  if (exiting_) return;
+void CMainFrame::ShowSettings() {
   if (g_pSettingSheet != nullptr) {
     // Also out of the minimised state: whoever asks wants to see it.
     g_pSettingSheet->setWindowState(g_pSettingSheet->windowState() & ~Qt::WindowMinimized);
@@ -266,10 +226,10 @@ void CMainFrame::OnSheetClosed(CPropsheetMain* sheet) {
   closedSheets_.emplace_back(sheet);
   // Closed by the user, so never from inside a dialog of its own (they block it).
   sheet->deleteLater();
-  if (!exiting_ && !noTrayNoticeShown_ && !TrayAvailable()) ShowNoTrayNotice();
+  shell_.SettingsClosed();
 }
 
-void CMainFrame::CloseSettingSheet() {
+void CMainFrame::CloseSettings() {
   const QPointer<CPropsheetMain> sheet = g_pSettingSheet;
   if (sheet == nullptr) return;
   sheet->close();
@@ -278,12 +238,31 @@ void CMainFrame::CloseSettingSheet() {
   g_pSettingSheet = nullptr;
 }
 
+void CMainFrame::StoreSettingsPage() {
+  if (g_pSettingSheet != nullptr) g_pSettingSheet->StoreActivePage();
+}
+
+void CMainFrame::RefreshButtonPage() {
+  if (g_pSettingSheet != nullptr) g_pSettingSheet->RefreshButtonPage();
+}
+
+bool CMainFrame::AskedByButtonPage(const void* owner) const {
+  if (g_pSettingSheet == nullptr || owner == nullptr) return false;
+  const QWidget* page = g_pSettingSheet->ButtonPage();
+  const auto* asking = static_cast<const QWidget*>(owner);
+  return asking == page || page->isAncestorOf(asking);
+}
+
 bool CMainFrame::TrayAvailable() const {
   return hooks_.trayAvailable ? hooks_.trayAvailable() : QSystemTrayIcon::isSystemTrayAvailable();
 }
 
+void CMainFrame::PrintLine(std::string_view line) {
+  std::ostream& out = hooks_.notices != nullptr ? *hooks_.notices : StandardError();
+  out << line << "\n" << std::flush;
+}
+
 void CMainFrame::ShowNoTrayNotice() {
-  noTrayNoticeShown_ = true;
   // Not modal: nothing waits for it, and the program may end while it is shown.
   UseApplicationIcon();
   auto* box = new QMessageBox(QMessageBox::Information, QString::fromUtf8(kApplicationTitle),
@@ -298,7 +277,6 @@ void CMainFrame::ShowNoTrayNotice() {
 }
 
 void CMainFrame::ShowSaveNotice(const SaveNotice& notice) {
-  if (exiting_) return;
   if (hooks_.showSaveNotice) {
     hooks_.showSaveNotice(notice);
     return;
@@ -320,46 +298,22 @@ void CMainFrame::ShowSaveNotice(const SaveNotice& notice) {
   box->show();
 }
 
-void CMainFrame::OnChooseButtonSetting(int command) {
-  if (g_pSettingSheet != nullptr) {
-    const int depth = ModalRuns::FirstAskedBy(*g_pSettingSheet->ButtonPage());
-    if (depth >= 0) {
-      ModalRuns::EndFrom(depth, this, [this, command] {
-        if (!exiting_) ChooseButtonSetting(command);
-      });
-      return;
-    }
-  }
-  ChooseButtonSetting(command);
-}
-
-void CMainFrame::ChooseButtonSetting(int command) {
-  Favourites favourites(storage_);
-  if (TrayMenuModel(favourites).Choose(command) && g_pSettingSheet != nullptr) {
-    g_pSettingSheet->RefreshButtonPage();
-  }
-}
-
-void CMainFrame::UpdateTrayIcon(bool connected) {
-  QMetaObject::invokeMethod(
-      this, [this, connected] { OnUpdateTaskTrayIcon(connected); }, Qt::QueuedConnection);
-}
-
-void CMainFrame::ReportFatalError(FatalError error) {
-  QMetaObject::invokeMethod(
-      this, [this, error] { OnFatalError(error); }, Qt::QueuedConnection);
-}
-
-void CMainFrame::OnFatalError(FatalError error) {
-  if (exiting_ || !fatal_.Set(error)) return;
-  std::ostream& out = hooks_.notices != nullptr ? *hooks_.notices : StandardError();
-  out << FatalErrorLine(error) << "\n" << std::flush;
+void CMainFrame::ShowFatalError(FatalError error) {
   if (hooks_.showFatalBox) {
     hooks_.showFatalBox(error);
   } else {
     ShowFatalErrorBox(error);
   }
-  Exit(kExitFailure);
+}
+
+void CMainFrame::UpdateTrayIcon(bool connected) {
+  QMetaObject::invokeMethod(
+      this, [this, connected] { shell_.EngineIconChanged(connected); }, Qt::QueuedConnection);
+}
+
+void CMainFrame::ReportFatalError(FatalError error) {
+  QMetaObject::invokeMethod(
+      this, [this, error] { shell_.EngineFatalError(error); }, Qt::QueuedConnection);
 }
 
 }  // namespace quillaro

@@ -1,15 +1,15 @@
 // SPDX-FileCopyrightText: 2026 The Quillaro developers
 // SPDX-License-Identifier: MIT
-// The hidden main frame: owns the settings, the engine, the tray icon and the open
-// settings sheet for the program's whole life.
+// The hidden main frame of the desktop program: owns the settings, the engine, the tray
+// icon and the open settings sheet for the program's whole life, and is the Qt host of the
+// program's shell (shell/program_shell.h), which decides what happens between the start
+// and the end. The frame turns Qt's events (the icon's activations, the menu's commands,
+// the application's quit, the session manager's commit) into the shell's events and
+// carries out its requests with Qt's windows.
 //
 // Construction loads everything the engine reads, before the engine exists to read it:
 // the screen size (taken once, never refreshed), the version marker, the last favourite
-// and the stick options. Create() then starts the engine and adds the tray icon. Exit()
-// is the one shutdown path (the tray's exit item, the stop signals, --quit, a fatal engine
-// error, the end of the desktop session): engine stopped with every held output released,
-// tray icon removed, the open dialogs and message boxes ended as their Cancel (innermost
-// first), an open sheet closed (it stores its page), version marker written.
+// and the stick options. Create() is the shell's start; Exit() its one shutdown path.
 //
 // Everything runs on the user-interface thread except the EngineHost calls, which come
 // from the engine's thread and are queued here without waiting.
@@ -33,8 +33,10 @@
 #include "engine/engine.h"
 #include "engine/engine_host.h"
 #include "engine/output_sink.h"
+#include "pages/commands.h"
 #include "settings/settings_store.h"
 #include "settings/storage.h"
+#include "shell/program_shell.h"
 #include "ui/ui_context.h"
 
 class QMenu;
@@ -83,11 +85,11 @@ struct FrameHooks {
   std::function<void(const SaveNotice&)> showSaveNotice;
 };
 
-class CMainFrame final : public QObject, public EngineHost {
+class CMainFrame final : public QObject, public EngineHost, private ShellHost {
   Q_OBJECT
 
  public:
-  enum class IconState { kAbsent, kDisconnected, kConnected };
+  using IconState = quillaro::TrayIconState;
 
   CMainFrame(const std::filesystem::path& settingsDir, EngineParts parts, FrameHooks hooks = {},
              QObject* parent = nullptr);
@@ -103,28 +105,29 @@ class CMainFrame final : public QObject, public EngineHost {
   // The shutdown path; emits finished(status) once. Later calls do nothing. With modal
   // windows open, the sheet is closed and finished() emitted once they have all returned,
   // from the event loop outside them.
-  void Exit(int status = 0);
+  void Exit(int status = 0) { shell_.Exit(status); }
   // The shutdown path once the display has gone, also in the middle of Exit: only the
   // steps that need no window system, at once (the engine stopped with every held output
   // released where the output still reaches, the sheet's page and the version marker
   // written). The windows and the icon went with the display; finished() is not emitted,
   // as the caller ends the process. Later calls, and calls after Exit has finished, do
   // nothing.
-  void ExitWithoutDisplay();
-  bool Exiting() const { return exiting_; }
+  void ExitWithoutDisplay() { shell_.DisplayLost(); }
+  bool Exiting() const { return shell_.Exiting(); }
   // Whether a fatal engine error has been reported: its status (1) is then the program's,
   // also when a stop signal ends it while the error box is shown.
-  bool FatalReported() const { return fatal_.Get().has_value(); }
+  bool FatalReported() const { return shell_.FatalReported(); }
+  // The program's shell: the entry for every choice of a favourite, and the events a
+  // later start sends.
+  ProgramShell& Shell() { return shell_; }
 
   // ID_SHOWSETTINGDIALOG: opens the settings sheet, or raises the open one.
-  void OnShowSettingDialog();
-  // ID_CHOOSE_BUTTONSETTING_1..10: makes the favourite at that position of a fresh
-  // listing current. A position the listing no longer has is ignored. A dialog or message
-  // box that the button page has open works on the favourite being replaced: it is ended
-  // first, as its Cancel, and the favourite changes once it has returned.
+  void OnShowSettingDialog() { shell_.TrayCommand(ID_SHOWSETTINGDIALOG); }
+  // ID_CHOOSE_BUTTONSETTING_1..10: the shell's choice of the favourite at that position.
+  // Any other command is not a favourite's and does nothing.
   void OnChooseButtonSetting(int command);
   // A command of the tray menu.
-  void OnCommand(int command);
+  void OnCommand(int command) { shell_.TrayCommand(command); }
 
   // The session manager asks the program to save its state (Qt's commit data, at the end
   // of the session): the sheet's page and the version marker are written, and the session
@@ -136,7 +139,7 @@ class CMainFrame final : public QObject, public EngineHost {
   void UpdateTrayIcon(bool connected) override;
   void ReportFatalError(FatalError error) override;
 
-  IconState TrayIconState() const { return iconState_; }
+  IconState TrayIconState() const { return shell_.IconState(); }
   QSystemTrayIcon* TrayIcon() const { return tray_.get(); }
   // Null until the menu is first needed where the notification area lets it wait.
   QMenu* TrayMenu() const { return trayMenu_.get(); }
@@ -162,23 +165,31 @@ class CMainFrame final : public QObject, public EngineHost {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // The part of the shutdown path that waits for the modal windows to return.
-  void Finish(int status);
-  void ChooseButtonSetting(int command);
-  bool TrayAvailable() const;
-  void ShowNoTrayNotice();
+  // ShellHost: the shell's requests, carried out with Qt.
+  bool TrayAvailable() const override;
+  bool ControllerConnected() const override { return engine_->HasController(); }
+  bool SettingsOpen() const override { return g_pSettingSheet != nullptr; }
+  bool AskedByButtonPage(const void* owner) const override;
+  bool StartEngine() override { return runner_->Start(); }
+  void StopEngine() override { runner_->Stop(); }
+  void ShowTrayIcon(IconState state) override;
+  void ShowSettings() override;
+  void CloseSettings() override;
+  void StoreSettingsPage() override;
+  void RefreshButtonPage() override;
+  void ShowFatalError(FatalError error) override;
+  void ShowNoTrayNotice() override;
   // Storage decided that the user is told (once per run of failures); this only shows it.
-  void ShowSaveNotice(const SaveNotice& notice);
-  void CreateTrayIcon();
+  void ShowSaveNotice(const SaveNotice& notice) override;
+  void PrintLine(std::string_view line) override;
+  void WriteVersionMarker() override { storage_.SerializeAppVersion(true); }
+  void QuitLoop(int status) override;
+
   void CreateTrayMenu();
   // Whether the icon is drawn by Qt's own window docked into an XEmbed notification area.
   static bool IconIsOwnWindow();
-  void RemoveTrayIcon();
-  void OnUpdateTaskTrayIcon(bool connected);
   void OnTrayActivated(QSystemTrayIcon::ActivationReason reason);
-  void OnFatalError(FatalError error);
   void OnSheetClosed(CPropsheetMain* sheet);
-  void CloseSettingSheet();
 
   FrameHooks hooks_;
   SettingsStore settings_;
@@ -194,7 +205,6 @@ class CMainFrame final : public QObject, public EngineHost {
   QIcon m_hIconDisconnected;
   std::unique_ptr<QMenu> trayMenu_;
   std::unique_ptr<QSystemTrayIcon> tray_;
-  IconState iconState_ = IconState::kAbsent;
 
   CPropsheetMain* g_pSettingSheet = nullptr;
   // Closed sheets waiting for their deferred deletion; deleted with the frame if the
@@ -202,13 +212,9 @@ class CMainFrame final : public QObject, public EngineHost {
   std::vector<QPointer<CPropsheetMain>> closedSheets_;
   QPointer<QWidget> noTrayNotice_;
   QPointer<QWidget> saveNoticeBox_;
-  bool noTrayNoticeShown_ = false;
 
+  ProgramShell shell_;
   bool created_ = false;
-  bool engineStarted_ = false;
-  bool exiting_ = false;
-  bool finished_ = false;
-  FatalErrorLatch fatal_;
 };
 
 }  // namespace quillaro

@@ -1,13 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Quillaro developers
 // SPDX-License-Identifier: MIT
-// The modal windows the user-interface thread is inside, innermost last.
-//
-// Every modal dialog, sheet and message box of the program runs through ExecModal, so that
-// whoever must end them can: the program's end, or a choice from the tray that would leave
-// an open dialog working on a record that is no longer current. EndFrom ends the runs from
-// the innermost outwards, each as its Cancel and each only once the one inside it has
-// returned to its loop, and then calls back from the event loop outside all of them. An
-// owner is therefore never deleted while a nested loop of its child is still on the stack.
+// The Qt side of the program's one modal-run stack (shell/modal_run_stack.h): every modal
+// dialog, sheet and message box of the program runs through ExecModal, which enters it on
+// the stack with its owner (the dialog's parent widget) and with done(Rejected) as its
+// Cancel; the stack's tasks are queued to the application's event loop.
 //
 // Everything here runs on the user-interface thread.
 #pragma once
@@ -15,6 +11,8 @@
 #include <QObject>
 #include <functional>
 #include <optional>
+
+#include "shell/modal_run_stack.h"
 
 class QDialog;
 class QWidget;
@@ -28,6 +26,8 @@ std::optional<int> ExecModal(QDialog& window);
 
 class ModalRuns {
  public:
+  // The one stack of this thread; its owners are the runs' parent widgets (or null).
+  static ModalRunStack& Stack();
   // How many runs are open.
   static int Depth();
   // The window of run `depth` (0: the outermost); null outside 0..Depth()-1.

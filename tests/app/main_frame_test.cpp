@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -733,64 +734,51 @@ OpenWindow WindowsFor(const QString& state, std::function<CMainFrame&()> frame, 
   const int turbo = StickDialogIds::kTurboButton;
   const int slow = StickDialogIds::kSlowButton;
 
-  if (state == "detection") return {0, 0, {detection, waitDetection}};
-  if (state == "per-button sheet") {
-    return {0, 0, {detection, pressButton0, {InnermostIs<CPropsheetSettingButton>, [] {}}}};
-  }
-  if (state == "name dialog") {
-    return {0,
-            0,
-            {{[] { return true; }, clickButtonPage(ButtonPageIds::IDC_COPY)},
-             {InnermostIs<CDlgInputName>, [] {}}}};
-  }
-  if (state == "name refused") {  // copying under the proposed name: the name is taken
-    return {0,
-            0,
-            {{[] { return true; }, clickButtonPage(ButtonPageIds::IDC_COPY)},
-             clickIn(InnermostIs<CDlgInputName>, IDOK),
-             {InnermostIs<QMessageBox>, [] {}}}};
-  }
-  if (state == "delete confirmation") {
-    return {0,
-            0,
-            {{[] { return true; }, clickButtonPage(ButtonPageIds::IDC_DELETE)},
-             {InnermostIs<QMessageBox>, [] {}}}};
-  }
-  if (state == "digital speed") {
-    return {1,
-            STICK_DIGITAL,
-            {{[] { return true; }, clickStickPage(StickPageIds::kSetDigital)},
-             {InnermostIs<CDlgDigitalSpeed>, [] {}}}};
-  }
-  if (state == "digital speed, detection") {
-    return {1,
-            STICK_DIGITAL,
-            {{[] { return true; }, clickStickPage(StickPageIds::kSetDigital)},
-             clickIn(InnermostIs<CDlgDigitalSpeed>, turbo),
-             waitDetection}};
-  }
-  if (state == "analog relative, detection") {
-    return {1,
-            STICK_ANALOG_RELATIVE,
-            {{[] { return true; }, clickStickPage(StickPageIds::kSetAnalogRelative)},
-             clickIn(InnermostIs<CDlgAnalogRelative>, slow),
-             waitDetection}};
-  }
-  if (state == "analog absolute") {
-    return {1,
-            STICK_ANALOG_ABSOLUTE,
-            {{[] { return true; }, clickStickPage(StickPageIds::kSetAnalogAbsolute)},
-             {InnermostIs<CDlgAnalogAbsolute>, [] {}}}};
-  }
-  if (state == "fatal box over detection") {
-    return {0,
-            0,
-            {detection,
-             {InnermostIs<CDlgDetectButton>,
-              [frame] { frame().ReportFatalError(FatalError::kControllerInit); }},
-             {InnermostIs<QMessageBox>, [] {}}}};
-  }
-  return {};
+  const Step clickCopy{[] { return true; }, clickButtonPage(ButtonPageIds::IDC_COPY)};
+  const Step nameDialog{InnermostIs<CDlgInputName>, [] {}};
+  const Step messageBox{InnermostIs<QMessageBox>, [] {}};
+  // The state's name, the page and stick mode the sheet starts with, and the steps.
+  const std::map<QString, OpenWindow> windows = {
+      {"detection", {0, 0, {detection, waitDetection}}},
+      {"per-button sheet",
+       {0, 0, {detection, pressButton0, {InnermostIs<CPropsheetSettingButton>, [] {}}}}},
+      {"name dialog", {0, 0, {clickCopy, nameDialog}}},
+      // Copying under the proposed name: the name is taken.
+      {"name refused", {0, 0, {clickCopy, clickIn(InnermostIs<CDlgInputName>, IDOK), messageBox}}},
+      {"delete confirmation",
+       {0, 0, {{[] { return true; }, clickButtonPage(ButtonPageIds::IDC_DELETE)}, messageBox}}},
+      {"digital speed",
+       {1,
+        STICK_DIGITAL,
+        {{[] { return true; }, clickStickPage(StickPageIds::kSetDigital)},
+         {InnermostIs<CDlgDigitalSpeed>, [] {}}}}},
+      {"digital speed, detection",
+       {1,
+        STICK_DIGITAL,
+        {{[] { return true; }, clickStickPage(StickPageIds::kSetDigital)},
+         clickIn(InnermostIs<CDlgDigitalSpeed>, turbo),
+         waitDetection}}},
+      {"analog relative, detection",
+       {1,
+        STICK_ANALOG_RELATIVE,
+        {{[] { return true; }, clickStickPage(StickPageIds::kSetAnalogRelative)},
+         clickIn(InnermostIs<CDlgAnalogRelative>, slow),
+         waitDetection}}},
+      {"analog absolute",
+       {1,
+        STICK_ANALOG_ABSOLUTE,
+        {{[] { return true; }, clickStickPage(StickPageIds::kSetAnalogAbsolute)},
+         {InnermostIs<CDlgAnalogAbsolute>, [] {}}}}},
+      {"fatal box over detection",
+       {0,
+        0,
+        {detection,
+         {InnermostIs<CDlgDetectButton>,
+          [frame] { frame().ReportFatalError(FatalError::kControllerInit); }},
+         messageBox}}},
+  };
+  const auto found = windows.find(state);
+  return found != windows.end() ? found->second : OpenWindow{};
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #!/bin/sh
 # SPDX-FileCopyrightText: 2026 The Quillaro developers
 # SPDX-License-Identifier: MIT
-# The core (settings, engine, page models) and the shell build on the standard library alone: no header
+# The core (settings, engine, page models) and the program's shell build on the standard library alone: no header
 # of Qt, SDL, X11 or Windows may be included there, directly or under any condition. The
 # one exception is listed below with its reason.
 #   check_core_includes.sh SOURCE_DIR
