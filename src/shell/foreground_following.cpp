@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "pages/page_model.h"
 #include "pages/text.h"
 #include "settings/favourites.h"
 
@@ -20,9 +21,9 @@ bool Listed(Storage& storage, const std::string& name) {
 }  // namespace
 
 std::string TrayTipText(const std::string& favourite, bool byRule) {
-  if (favourite.empty()) return "Quillaro";
-  return Concat({"Quillaro - ", favourite, byRule ? "（" : "", byRule ? kChosenByRuleText : "",
-                 byRule ? "）" : ""});
+  if (favourite.empty()) return kApplicationTitle;
+  return Concat({kApplicationTitle, " - ", favourite, byRule ? "（" : "",
+                 byRule ? kChosenByRuleText : "", byRule ? "）" : ""});
 }
 
 ForegroundFollowing::ForegroundFollowing(ProgramShell& shell, Storage& storage)
@@ -67,14 +68,18 @@ bool ForegroundFollowing::ChosenByRule() const {
   return follow_.ChosenByRule() && follow_.Current() == Current();
 }
 
+std::string ForegroundFollowing::TrayTip() const {
+  if (!follow_.Rules().enabled) return kApplicationTitle;
+  return TrayTipText(Current(), ChosenByRule());
+}
+
 void ForegroundFollowing::PickNextWindow(std::function<void(const ForegroundWindow&)> picked) {
   follow_.PickNext(std::move(picked));
 }
 
 void ForegroundFollowing::RulesChanged(const FocusRules& rules) {
-  const bool byRuleBefore = ChosenByRule();
   follow_.SetRules(rules);
-  if (ChosenByRule() != byRuleBefore) TrayChanged();
+  TrayChanged();  // the feature may have been turned on or off
 }
 
 void ForegroundFollowing::TrayChanged() {

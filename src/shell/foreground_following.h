@@ -23,8 +23,8 @@
 
 namespace quillaro {
 
-// The tray icon's tip: the application, the current favourite and, when a rule chose it,
-// a mark of that.
+// The tray icon's tip while the feature is on: the application, the current favourite
+// and, when a rule chose it, a mark of that.
 std::string TrayTipText(const std::string& favourite, bool byRule);
 
 class ForegroundFollowing final : public ForegroundService {
@@ -42,9 +42,11 @@ class ForegroundFollowing final : public ForegroundService {
   // The watch reports another window in front.
   void WindowInFront(const ForegroundWindow& window);
 
-  // What the tray shows.
+  // What the tray shows: the current favourite, whether a rule chose it, and the tip (the
+  // application's name alone while the feature is off).
   std::string Current() const;
   bool ChosenByRule() const;
+  std::string TrayTip() const;
 
   // ForegroundService.
   std::string Unavailable() const override { return unavailable_; }

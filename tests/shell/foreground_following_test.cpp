@@ -68,7 +68,7 @@ class ForegroundFollowingTest : public ::testing::Test {
     std::error_code ec;
     fs::remove_all(dir_, ec);
   }
-  std::string Tip() const { return TrayTipText(following_->Current(), following_->ChosenByRule()); }
+  std::string Tip() const { return following_->TrayTip(); }
 
   fs::path dir_;
   SettingsStore settings_;
@@ -111,9 +111,12 @@ TEST_F(ForegroundFollowingTest, RulesSwitchThroughTheShellAndTheTraySaysSo) {
   EXPECT_EQ(settings_.Favourite(), "Play");
   EXPECT_EQ(Tip(), "Quillaro - Play（自動切替）");
 
-  // Turned off in the settings: the favourite in use stays, now as one by hand.
+  // Turned off in the settings: the favourite in use stays, now as one by hand, and the
+  // tip is the application's name alone again.
   following_->RulesChanged({false, storage_.LoadFocusRules().rules});
-  EXPECT_EQ(Tip(), "Quillaro - Play");
+  EXPECT_EQ(following_->Current(), "Play");
+  EXPECT_FALSE(following_->ChosenByRule());
+  EXPECT_EQ(Tip(), "Quillaro");
 }
 
 }  // namespace
