@@ -91,13 +91,7 @@ CMainFrame::CMainFrame(const std::filesystem::path& settingsDir, EngineParts par
 
 CMainFrame::~CMainFrame() {
   const QSignalBlocker quiet(this);
-  Exit(kExitOk);
-  // Modal runs still being ended when the frame goes (its event loop ended first): what
-  // would have followed them happens now.
-  if (!shell_.Finished()) {
-    CloseSettings();
-    WriteVersionMarker();
-  }
+  shell_.EndNow();
   for (const QPointer<CPropsheetMain>& sheet : closedSheets_) delete sheet.data();
 }
 

@@ -172,6 +172,14 @@ void ProgramShell::SessionEnded() {
   host_.WriteVersionMarker();
 }
 
+void ProgramShell::EndNow() {
+  Exit(kExitOk);
+  if (finished_) return;
+  finished_ = true;
+  host_.CloseSettings();
+  host_.WriteVersionMarker();
+}
+
 void ProgramShell::DisplayLost() {
   if (finished_) return;
   finished_ = true;

@@ -72,7 +72,7 @@ class ShellHost {
   // front.
   virtual void ShowSettings() = 0;
   // Closes an open sheet as its close box would (it stores its page); never while one of
-  // its modal runs is on the stack.
+  // its modal runs is on the stack, unless the host is going (EndNow).
   virtual void CloseSettings() = 0;
   // The open sheet stores the page it shows; nothing when none is open.
   virtual void StoreSettingsPage() = 0;
@@ -148,6 +148,10 @@ class ProgramShell {
   // stopped, the sheet's page and the version marker written). The loop is not ended: the
   // caller ends the process. Later calls, and calls after the shutdown finished, do nothing.
   void DisplayLost();
+
+  // The host goes now (its frame is destroyed, or its loop ended first): the shutdown
+  // runs, and what would wait for the modal runs still open happens at once.
+  void EndNow();
 
   bool Exiting() const { return exiting_; }
   bool Finished() const { return finished_; }

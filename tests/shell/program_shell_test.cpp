@@ -86,6 +86,8 @@ class Harness final : public ShellHost {
       shell_->SessionSaving();
     } else if (verb == "session-ended") {
       shell_->SessionEnded();
+    } else if (verb == "host-gone") {
+      shell_->EndNow();
     } else if (verb == "display-lost") {
       shell_->DisplayLost();
     } else if (verb == "sheet-closed") {  // the user's close box
@@ -304,6 +306,10 @@ const Case kCases[] = {
     {"session end without a run ends at once",
      {"tray settings", "session-ended"},
      {"open settings", "stop engine", "icon removed", "close settings", "marker", "quit 0"}},
+    {"the host going with a dialog open takes what would wait at once",
+     {"tray settings", "open detect by button", "host-gone", "loop", "signal"},
+     {"open settings", "detect opens", "stop engine", "icon removed", "close settings", "marker",
+      "cancel detect", "detect returns"}},
     {"display lost: no window steps, no quit, once",
      {"tray settings", "open detect by button", "display-lost", "loop", "display-lost", "signal"},
      {"open settings", "detect opens", "stop engine", "store page", "marker"}},

@@ -9,26 +9,21 @@
 #include "pages/tray_menu_model.h"
 #include "settings/favourites.h"
 #include "win32/fatal_error_box.h"
+#include "win32/ui/modal_runs.h"
 
 namespace quillaro {
 
 namespace {
 
 constexpr UINT kMsgFatalError = WM_APP + 1;  // wParam: the FatalError
-constexpr UINT kMsgContinueExit = WM_APP + 2;
-// While modal runs unwind, the exit looks again after this long.
-constexpr UINT_PTR kExitRetryTimer = 1;
-constexpr UINT kExitRetryMs = 10;
-// Likewise for a favourite chosen while a modal run was open.
-constexpr UINT_PTR kChoiceRetryTimer = 2;
 
-// The fatal box of this thread, caught as it is activated so that an exit can close it.
-thread_local HWND* g_catchBox = nullptr;
+// The fatal box's run, given its window as the box is activated, so that an exit can end it.
+thread_local ModalRun* g_boxRun = nullptr;
 thread_local HHOOK g_boxHook = nullptr;
 
 LRESULT CALLBACK CatchBox(int code, WPARAM wParam, LPARAM lParam) {
-  if (code == HCBT_ACTIVATE && g_catchBox != nullptr && *g_catchBox == nullptr) {
-    *g_catchBox = reinterpret_cast<HWND>(wParam);
+  if (code == HCBT_ACTIVATE && g_boxRun != nullptr && g_boxRun->window == nullptr) {
+    ModalRunWindow(g_boxRun, reinterpret_cast<HWND>(wParam));
   }
   return ::CallNextHookEx(g_boxHook, code, wParam, lParam);
 }
@@ -48,7 +43,8 @@ MainFrame::MainFrame(const std::filesystem::path& settingsDir, EngineBackends ba
       screenHeight_(options_.screenHeight > 0 ? options_.screenHeight
                                               : ::GetSystemMetrics(SM_CYSCREEN)),
       hook_(settings_, std::move(backends), *this, screenWidth_, screenHeight_),
-      instance_(options_.instance != nullptr ? options_.instance : ProgramInstance()) {
+      instance_(options_.instance != nullptr ? options_.instance : ProgramInstance()),
+      shell_(*this, storage_, ThreadModalRuns()) {
   // Everything the first tick reads is in memory before the window, and with it the
   // engine, exists: the version marker, the last favourite, the stick options.
   storage_.SetNotices(&std::cerr);
@@ -56,11 +52,8 @@ MainFrame::MainFrame(const std::filesystem::path& settingsDir, EngineBackends ba
 }
 
 MainFrame::~MainFrame() {
-  if (window_ != nullptr) {
-    exitRequested_ = true;
-    if (settingsWindows_) settingsWindows_->EndAllModalRuns();
-    ::DestroyWindow(window_);
-  }
+  // A window still there (its loop ended first) goes through the destruction's steps.
+  if (window_ != nullptr) ::DestroyWindow(window_);
   settingsWindows_.reset();
   hook_.Stop();
 }
@@ -119,7 +112,7 @@ int MainFrame::Run() {
 }
 
 int MainFrame::ExitStatus() const {
-  return fatal_.Get() ? kExitFailure : exitStatus_;
+  return shell_.FatalReported() ? kExitFailure : exitStatus_;
 }
 
 LRESULT CALLBACK MainFrame::Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -146,7 +139,8 @@ LRESULT CALLBACK MainFrame::Proc(HWND window, UINT message, WPARAM wParam, LPARA
 LRESULT MainFrame::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CREATE:
-      OnCreate();
+      // The engine's hook has started the engine (or reported why it could not).
+      shell_.Start();
       return 0;
     case WM_DESTROY:
       OnDestroy();
@@ -157,30 +151,15 @@ LRESULT MainFrame::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_TASKTRAY_NOTIFY:
       return OnTaskTrayNotify(wParam, lParam);
     case kMsgFatalError:
-      OnFatalError(static_cast<FatalError>(wParam));
-      return 0;
-    case kMsgContinueExit:
-      ContinueExit();
-      return 0;
-    case WM_TIMER:
-      if (wParam == kExitRetryTimer) {
-        ::KillTimer(window_, kExitRetryTimer);
-        ContinueExit();
-      } else if (wParam == kChoiceRetryTimer) {
-        ::KillTimer(window_, kChoiceRetryTimer);
-        if (const int command = pendingChoice_; command != 0 && !exitRequested_) {
-          pendingChoice_ = 0;
-          OnChooseButtonSetting(command);
-        }
-      }
+      shell_.EngineFatalError(static_cast<FatalError>(wParam));
       return 0;
     case WM_CLOSE:
-      RequestExit(kExitOk);
+      shell_.Exit(kExitOk);
       return 0;
     case WM_QUERYENDSESSION:
       return TRUE;
     case WM_ENDSESSION:
-      if (wParam != FALSE) OnEndSession();
+      if (wParam != FALSE) shell_.SessionEnded();
       return 0;
     default:
       break;
@@ -192,42 +171,26 @@ LRESULT MainFrame::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   return ::DefWindowProcW(window_, message, wParam, lParam);
 }
 
-void MainFrame::OnCreate() {
-  // A failed start has posted its fatal error, whose box ends the program: no icon.
-  if (!hook_.Running()) return;
-  tray_ =
-      std::make_unique<TrayIcon>(window_, iconConnected_, iconDisconnected_, options_.notifyIcon);
-  tray_->Add(GetEngine()->HasController());
-  // A save that failed at start-up is told now, from the icon.
-  storage_.SetSaveNoticeHandler([this](const SaveNotice& notice) {
-    if (tray_ && !exitRequested_) tray_->ShowBalloon(notice.title, notice.text);
-  });
+void MainFrame::OnDestroy() {
+  // The engine has stopped (its hook ran first). A window destroyed other than by the
+  // shell's last step (the frame's own destruction) takes the shutdown at once; with modal
+  // runs still open it cannot wait for them.
+  destroying_ = true;
+  shell_.EndNow();
+  ::PostQuitMessage(ExitStatus());
 }
 
-void MainFrame::OnDestroy() {
-  destroying_ = true;
-  exitRequested_ = true;
-  // The engine has stopped (its hook ran first); then the icon goes, then the sheet.
-  if (tray_) tray_->Remove();
-  if (settingsWindows_) settingsWindows_->Close();
-  WriteVersionMarker();
-  ::PostQuitMessage(ExitStatus());
+void MainFrame::QuitLoop(int status) {
+  exitStatus_ = status;
+  if (window_ != nullptr && !destroying_) ::DestroyWindow(window_);
 }
 
 void MainFrame::OnCommand(int command) {
   if (command == ID_UPDATE_TASKTRAYICON) {
-    if (tray_ && GetEngine() != nullptr) tray_->Show(GetEngine()->HasController());
+    shell_.EngineIconChanged(ControllerConnected());
     return;
   }
-  // A command still queued when the program began to end does nothing.
-  if (exitRequested_) return;
-  if (command == ID_SHOWSETTINGDIALOG) {
-    if (settingsWindows_) settingsWindows_->OpenOrRaise();
-  } else if (command == ID_APP_EXIT) {
-    RequestExit(kExitOk);
-  } else if (FavouritePosition(command)) {
-    OnChooseButtonSetting(command);
-  }
+  shell_.TrayCommand(command);
 }
 
 LRESULT MainFrame::OnTaskTrayNotify(WPARAM wParam, LPARAM lParam) {
@@ -250,12 +213,18 @@ LRESULT MainFrame::OnTaskTrayNotify(WPARAM wParam, LPARAM lParam) {
 }
 
 void MainFrame::ShowTrayMenu() {
-  if (exitRequested_ || menuOpen_) return;
+  if (shell_.Exiting() || menuOpen_) return;
   POINT at{};
   ::GetCursorPos(&at);
   Favourites favourites(storage_);
   HMENU menu = BuildTrayPopup(TrayMenuModel(favourites).Items());
   if (menu == nullptr) return;
+  // Its loop is a modal run: the shutdown ends it with EndMenu.
+  ModalRun* run = BeginModalRun(ModalKind::kMenu, window_);
+  if (run == nullptr) {
+    ::DestroyMenu(menu);
+    return;
+  }
   menuOpen_ = true;
   if (options_.trackMenu) {
     options_.trackMenu(menu, window_, at);
@@ -263,23 +232,60 @@ void MainFrame::ShowTrayMenu() {
     ::TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, window_, nullptr);
   }
   menuOpen_ = false;
+  EndModalRun(run);
   ::DestroyMenu(menu);
 }
 
-void MainFrame::OnChooseButtonSetting(int command) {
-  // An open dialog or per-button sheet edits a record of the current favourite: confirmed
-  // after the switch it would write that record into the new one. The runs end (as if
-  // cancelled) first, and the choice is made once they have unwound.
-  if (settingsWindows_ && settingsWindows_->InModalRun()) {
-    settingsWindows_->EndAllModalRuns();
-    pendingChoice_ = command;
-    ::SetTimer(window_, kChoiceRetryTimer, kExitRetryMs, nullptr);
+bool MainFrame::ControllerConnected() const {
+  return GetEngine() != nullptr && GetEngine()->HasController();
+}
+
+bool MainFrame::SettingsOpen() const {
+  return settingsWindows_ && settingsWindows_->IsOpen();
+}
+
+bool MainFrame::AskedByButtonPage(const void* owner) const {
+  return settingsWindows_ &&
+         settingsWindows_->AskedByButtonPage(static_cast<HWND>(const_cast<void*>(owner)));
+}
+
+void MainFrame::ShowTrayIcon(TrayIconState state) {
+  if (state == TrayIconState::kAbsent) {
+    if (tray_) tray_->Remove();
     return;
   }
-  Favourites favourites(storage_);
-  if (TrayMenuModel(favourites).Choose(command) && settingsWindows_ && settingsWindows_->IsOpen()) {
-    settingsWindows_->RefreshButtonPage();
+  const bool connected = state == TrayIconState::kConnected;
+  if (!tray_) {
+    tray_ =
+        std::make_unique<TrayIcon>(window_, iconConnected_, iconDisconnected_, options_.notifyIcon);
+    tray_->Add(connected);
+    return;
   }
+  tray_->Show(connected);
+}
+
+void MainFrame::ShowSettings() {
+  if (settingsWindows_) settingsWindows_->OpenOrRaise();
+}
+
+void MainFrame::CloseSettings() {
+  if (settingsWindows_) settingsWindows_->Close();
+}
+
+void MainFrame::StoreSettingsPage() {
+  if (settingsWindows_) settingsWindows_->StoreActivePage();
+}
+
+void MainFrame::RefreshButtonPage() {
+  if (settingsWindows_) settingsWindows_->RefreshButtonPage();
+}
+
+void MainFrame::ShowSaveNotice(const SaveNotice& notice) {
+  if (tray_) tray_->ShowBalloon(notice.title, notice.text);
+}
+
+void MainFrame::PrintLine(std::string_view line) {
+  std::cerr << line << "\n" << std::flush;
 }
 
 void MainFrame::UpdateTrayIcon(bool) {
@@ -295,79 +301,20 @@ void MainFrame::ReportFatalError(FatalError error) {
   }
 }
 
-void MainFrame::OnFatalError(FatalError error) {
-  if (exitRequested_ || !fatal_.Set(error)) return;
-  std::cerr << FatalErrorLine(error) << "\n" << std::flush;
-  // The box runs its own loop on this thread; an exit asked for meanwhile closes it.
-  HWND* previousCatch = g_catchBox;
-  fatalBox_ = nullptr;
-  g_catchBox = &fatalBox_;
+void MainFrame::ShowFatalError(FatalError error) {
+  // The box runs its own loop on this thread, as a modal run that an exit can end.
+  ModalRun* previousRun = g_boxRun;
+  g_boxRun = BeginModalRun(ModalKind::kMessage, nullptr);
   g_boxHook = ::SetWindowsHookExW(WH_CBT, &CatchBox, nullptr, ::GetCurrentThreadId());
-  fatalBoxShowing_ = true;
   if (options_.showFatalBox) {
     options_.showFatalBox(error);
   } else {
     ShowFatalErrorBox(error);
   }
-  fatalBoxShowing_ = false;
   if (g_boxHook != nullptr) ::UnhookWindowsHookEx(g_boxHook);
   g_boxHook = nullptr;
-  g_catchBox = previousCatch;
-  fatalBox_ = nullptr;
-  RequestExit(kExitFailure);
-}
-
-void MainFrame::RequestExit(int status) {
-  if (!exitRequested_) {
-    exitRequested_ = true;
-    exitStatus_ = status;
-  }
-  if (destroying_ || window_ == nullptr) return;
-  // Everything modal on this thread is told to end; each returns to its caller as the
-  // stack unwinds, and only then can the windows they belong to go.
-  if (menuOpen_) ::EndMenu();
-  if (fatalBoxShowing_ && fatalBox_ != nullptr) {
-    ::PostMessageW(fatalBox_, WM_COMMAND, IDOK, 0);
-  }
-  if (settingsWindows_) settingsWindows_->EndAllModalRuns();
-  ::PostMessageW(window_, kMsgContinueExit, 0, 0);
-}
-
-bool MainFrame::Nested() const {
-  return menuOpen_ || fatalBoxShowing_ || (settingsWindows_ && settingsWindows_->InModalRun());
-}
-
-void MainFrame::ContinueExit() {
-  if (!exitRequested_ || destroying_ || window_ == nullptr) return;
-  if (Nested()) {
-    // Still unwinding, or a run began meanwhile: end it and look again shortly.
-    if (menuOpen_) ::EndMenu();
-    if (settingsWindows_) settingsWindows_->EndAllModalRuns();
-    ::SetTimer(window_, kExitRetryTimer, kExitRetryMs, nullptr);
-    return;
-  }
-  ::DestroyWindow(window_);
-}
-
-void MainFrame::OnEndSession() {
-  // The session ends once this returns: what must not be lost happens now.
-  RequestExit(kExitOk);
-  if (!Nested()) {
-    ::DestroyWindow(window_);
-    return;
-  }
-  // Inside a modal run the windows cannot go yet; their loops unwind later, if the
-  // process lives that long. The engine's held outputs, the icon and the marker cannot
-  // wait.
-  hook_.Stop();
-  if (tray_) tray_->Remove();
-  WriteVersionMarker();
-}
-
-void MainFrame::WriteVersionMarker() {
-  if (markerWritten_) return;
-  markerWritten_ = true;
-  storage_.SerializeAppVersion(true);
+  if (g_boxRun != nullptr) EndModalRun(g_boxRun);
+  g_boxRun = previousRun;
 }
 
 }  // namespace quillaro

@@ -5,14 +5,18 @@
 // second start's request and the engine's calls, and hosts the engine, whose hook sees
 // every message of the window before the frame's own handling.
 //
+// The frame is the Win32 host of the program's shell (shell/program_shell.h), which decides
+// what happens between the start and the end: it turns the window's messages into the
+// shell's events and carries out its requests with Win32.
+//
 // Construction loads everything the engine reads, before the window (and so the engine)
 // exists: the screen size (taken once), the version marker, the last favourite and the
-// stick options. Create() makes the window: its WM_CREATE starts the engine and then adds
-// the tray icon. RequestExit() is the one way to end, from any state (the tray's exit, a
-// fatal engine error, --quit, the session's end, WM_CLOSE): the tray menu and every modal
-// run of the settings windows are ended first; once the stack has unwound the window is
-// destroyed, and its WM_DESTROY stops the engine (every held output released), removes the
-// icon, closes the settings sheet (which stores its page) and writes the version marker.
+// stick options. Create() makes the window: its WM_CREATE starts the engine, then the shell
+// starts (the tray icon is added). RequestExit() is the shell's one shutdown, from any
+// state (the tray's exit, a fatal engine error, --quit, the session's end, WM_CLOSE); its
+// last step destroys the window, which ends the message loop. The tray menu and the fatal
+// error's box are modal runs of the thread's one stack like the settings windows' dialogs,
+// so that the shutdown ends them the same way.
 //
 // Threads: everything runs on the thread that made the window, except the EngineHost
 // calls, which come from the timer's thread. The icon update is sent and waited for, as
@@ -29,12 +33,14 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "app/shutdown/fatal_error_report.h"
 #include "engine/engine_host.h"
 #include "pages/page_model.h"
 #include "settings/settings_store.h"
 #include "settings/storage.h"
+#include "shell/program_shell.h"
 #include "win32/app/engine_hook.h"
 #include "win32/app/settings_windows.h"
 #include "win32/app/tray_icon.h"
@@ -72,7 +78,7 @@ struct FrameOptions {
       makeSettingsWindows;
 };
 
-class MainFrame final : public EngineHost {
+class MainFrame final : public EngineHost, private ShellHost {
  public:
   MainFrame(const std::filesystem::path& settingsDir, EngineBackends backends,
             FrameOptions options = {});
@@ -88,10 +94,12 @@ class MainFrame final : public EngineHost {
   int Run();
 
   // Ends the program from any state with `status` (a fatal error's status prevails).
-  void RequestExit(int status);
-  bool ExitRequested() const { return exitRequested_; }
+  void RequestExit(int status) { shell_.Exit(status); }
+  bool ExitRequested() const { return shell_.Exiting(); }
   // The status the program ends with.
   int ExitStatus() const;
+  // The program's shell: the entry for every choice of a favourite.
+  ProgramShell& Shell() { return shell_; }
 
   // EngineHost, called on the timer's thread (and on this one while the engine starts).
   void UpdateTrayIcon(bool connected) override;
@@ -109,18 +117,29 @@ class MainFrame final : public EngineHost {
  private:
   static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
-  void OnCreate();
   void OnDestroy();
   void OnCommand(int command);
   LRESULT OnTaskTrayNotify(WPARAM wParam, LPARAM lParam);
   void ShowTrayMenu();
-  void OnChooseButtonSetting(int command);
-  void OnFatalError(FatalError error);
-  // The exit once nothing modal is left on the stack; posted again until then.
-  void ContinueExit();
-  bool Nested() const;
-  void OnEndSession();
-  void WriteVersionMarker();
+
+  // ShellHost: the shell's requests, carried out with Win32.
+  bool TrayAvailable() const override { return true; }
+  bool ControllerConnected() const override;
+  bool SettingsOpen() const override;
+  bool AskedByButtonPage(const void* owner) const override;
+  bool StartEngine() override { return hook_.Running(); }  // started by WM_CREATE's hook
+  void StopEngine() override { hook_.Stop(); }
+  void ShowTrayIcon(TrayIconState state) override;
+  void ShowSettings() override;
+  void CloseSettings() override;
+  void StoreSettingsPage() override;
+  void RefreshButtonPage() override;
+  void ShowFatalError(FatalError error) override;
+  void ShowNoTrayNotice() override {}  // a notification area always exists
+  void ShowSaveNotice(const SaveNotice& notice) override;
+  void PrintLine(std::string_view line) override;
+  void WriteVersionMarker() override { storage_.SerializeAppVersion(true); }
+  void QuitLoop(int status) override;
 
   FrameOptions options_;
   SettingsStore settings_;
@@ -138,15 +157,10 @@ class MainFrame final : public EngineHost {
   std::unique_ptr<TrayIcon> tray_;
   std::unique_ptr<SettingsWindows> settingsWindows_;
 
-  bool exitRequested_ = false;
+  ProgramShell shell_;
   int exitStatus_ = 0;
   bool destroying_ = false;
-  bool markerWritten_ = false;
   bool menuOpen_ = false;
-  int pendingChoice_ = 0;  // a favourite command waiting for the modal runs to end
-  HWND fatalBox_ = nullptr;
-  bool fatalBoxShowing_ = false;
-  FatalErrorLatch fatal_;
 };
 
 }  // namespace quillaro

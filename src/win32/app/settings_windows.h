@@ -1,8 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Quillaro developers
 // SPDX-License-Identifier: MIT
-// What the program's shell asks of the settings windows (the main settings sheet and the
-// dialogs it opens). The shell owns the main window, the tray and the shutdown; the
-// settings windows own everything the user edits.
+// What the main frame asks of the settings windows (the main settings sheet and the
+// dialogs it opens). The frame owns the main window and the tray and carries out the
+// program's shell; the settings windows own everything the user edits. Their modal runs
+// are on the thread's one stack (win32/ui/modal_runs.h).
 //
 // All calls run on the user-interface thread.
 #pragma once
@@ -22,11 +23,12 @@ class SettingsWindows {
   // user closes it (the page it shows). Nothing when none is open. Never called while a
   // modal run of the sheet is still on the stack.
   virtual void Close() = 0;
-  // Ends every modal dialog, sheet and message box the settings windows run, innermost
-  // first; each returns IDCANCEL to its caller once the stack has unwound to it.
-  virtual void EndAllModalRuns() = 0;
-  // Whether a modal run is still on the stack (an exit must wait until none is).
-  virtual bool InModalRun() const = 0;
+  // The open sheet stores the page it shows, as its closing would; nothing when none is
+  // open. The sheet may close with it: only asked for when the program ends.
+  virtual void StoreActivePage() = 0;
+  // Whether a modal run asked for by `owner` (a window of the settings windows) belongs to
+  // the sheet's button page.
+  virtual bool AskedByButtonPage(HWND owner) const = 0;
   // ID_UPDATE_CONTROL: the button page shows the assignments in memory again (another
   // favourite was chosen from the tray menu).
   virtual void RefreshButtonPage() = 0;

@@ -21,8 +21,13 @@ class SheetWindows final : public SettingsWindows {
   void OpenOrRaise() override { sheet_.OpenOrRaise(); }
   bool IsOpen() const override { return sheet_.IsOpen(); }
   void Close() override { sheet_.Close(); }
-  void EndAllModalRuns() override { SettingsSheet::EndAllModalRuns(); }
-  bool InModalRun() const override { return SettingsSheet::ModalRunsActive(); }
+  // Only at the program's end: the sheet's close stores its page now, and the window goes
+  // once its runs have returned.
+  void StoreActivePage() override { sheet_.Close(); }
+  bool AskedByButtonPage(HWND owner) const override {
+    HWND page = static_cast<HWND>(sheet_.ButtonPageWindow());
+    return page != nullptr && owner != nullptr && (owner == page || ::IsChild(page, owner));
+  }
   void RefreshButtonPage() override { sheet_.RefreshButtonPage(); }
   bool TranslateDialogMessage(MSG& message) override {
     return sheet_.TranslateDialogMessage(&message);

@@ -74,7 +74,7 @@ int CancelAnswer(MessageButtons buttons) {
 }
 
 int ShowMessageBox(HWND owner, const MessageRequest& request) {
-  ModalRun* run = BeginModalRun(ModalKind::kMessage);
+  ModalRun* run = BeginModalRun(ModalKind::kMessage, owner);
   if (run == nullptr) return CancelAnswer(request.buttons);
   const std::wstring text = Wide(request.text);
   const std::wstring caption = Wide(request.caption.empty() ? kApplicationTitle : request.caption);

@@ -432,7 +432,7 @@ bool ModelWindow::KeyDown(int vkey) const {
 }
 
 int RunModalDialog(PageModel& model, HWND owner) {
-  ModalRun* run = BeginModalRun(ModalKind::kDialog);
+  ModalRun* run = BeginModalRun(ModalKind::kDialog, owner);
   if (run == nullptr) return IDCANCEL;
   EnsureCommonControls();
   const DialogTemplateBlob blob(model.Template());

@@ -79,7 +79,7 @@ PROPSHEETHEADERW SheetWindow::Header(std::vector<PROPSHEETPAGEW>& pages, HWND ow
 }
 
 int SheetWindow::RunModal(HWND owner) {
-  ModalRun* run = BeginModalRun(ModalKind::kSheet);
+  ModalRun* run = BeginModalRun(ModalKind::kSheet, owner);
   if (run == nullptr) return IDCANCEL;
   run_ = run;
   std::vector<PROPSHEETPAGEW> pages;

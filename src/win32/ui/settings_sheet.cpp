@@ -120,6 +120,11 @@ MainSheetModel* SettingsSheet::Model() const {
   return impl_->open_ != nullptr ? &impl_->open_->model : nullptr;
 }
 
+void* SettingsSheet::ButtonPageWindow() const {
+  if (impl_->open_ == nullptr) return nullptr;
+  return impl_->open_->window.Page(MainSheetModel::kButtonPage).Window();
+}
+
 void SettingsSheet::RefreshButtonPage() {
   if (impl_->open_ == nullptr || impl_->open_->closing) return;
   ProcedureScope scope;

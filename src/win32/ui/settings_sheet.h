@@ -12,9 +12,9 @@
 // Modal runs: a dialog, the per-button sheet and a message box run their own nested message
 // loops, owned by the window that asked (never by the application), so the main frame and
 // its tray icon keep working while one is open: a tray command is then handled inside the
-// innermost loop. EndAllModalRuns ends them all from there; they return one after the other
-// as control gets back to each loop, so the shell carries out what must wait for them (the
-// destruction of its window) from a posted message once ModalRunsActive() is false.
+// innermost loop. The runs are entries of the thread's one modal-run stack
+// (win32/ui/modal_runs.h), which ends them innermost first, each once the one inside it has
+// returned.
 #pragma once
 
 #include <memory>
@@ -53,6 +53,9 @@ class SettingsSheet {
   void* Window() const;
   // The open sheet's model; null while none is open.
   MainSheetModel* Model() const;
+  // The button page's window (an HWND), the owner of the runs it asks for; null while none
+  // is open or the page has not been shown yet.
+  void* ButtonPageWindow() const;
   // ID_UPDATE_CONTROL: refreshes the button page from memory once its window exists;
   // before that the page fills itself when first shown.
   void RefreshButtonPage();

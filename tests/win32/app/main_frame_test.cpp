@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -24,6 +25,7 @@
 #include "pages/commands.h"
 #include "screenshot.h"
 #include "settings/path_text.h"
+#include "win32/ui/modal_runs.h"
 
 namespace quillaro {
 namespace {
@@ -101,6 +103,10 @@ class LoggingController final : public ControllerSource {
   bool open_ = false;
 };
 
+// The windows that ask for the fake runs: the button page, and a stick dialog's page.
+HWND const kButtonPage = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(0x1000));
+HWND const kStickPage = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(0x2000));
+
 class FakeSettingsWindows final : public SettingsWindows {
  public:
   explicit FakeSettingsWindows(Log& log) : log_(log) {}
@@ -110,27 +116,42 @@ class FakeSettingsWindows final : public SettingsWindows {
   }
   bool IsOpen() const override { return open; }
   void Close() override {
-    log_.Add(modalRunsLeft > 0 ? "sheet close while modal" : "sheet close");
+    log_.Add(ModalRunsActive() ? "sheet close while modal" : "sheet close");
     open = false;
   }
-  void EndAllModalRuns() override {
-    log_.Add("end modal runs");
-    ending = true;
-  }
-  // A run told to end takes a few looks to unwind, as nested loops do.
-  bool InModalRun() const override {
-    if (ending && modalRunsLeft > 0) --modalRunsLeft;
-    return modalRunsLeft > 0;
-  }
+  void StoreActivePage() override { log_.Add("store page"); }
+  bool AskedByButtonPage(HWND owner) const override { return owner == kButtonPage; }
   void RefreshButtonPage() override { log_.Add("refresh button page"); }
   bool TranslateDialogMessage(MSG&) override { return false; }
 
+  // Runs on the thread's stack, as the settings windows' dialogs are, asked for by
+  // `owner`. A run told to end returns from the loop, as a nested loop does, unless
+  // `returns` is false: it then stays until ReturnAll.
+  void OpenRuns(int count, HWND owner, bool returns = true) {
+    for (int i = 0; i < count; ++i) {
+      const ModalRunStack::RunId run = *ThreadModalRuns().Begin(owner);
+      runs_.push_back(run);
+      ThreadModalRuns().SetCancel(run, [this, run, returns] {
+        log_.Add("end modal run");
+        if (returns) PostToThisThread([this, run] { Return(run); });
+      });
+    }
+  }
+  void ReturnAll() {
+    while (!runs_.empty()) Return(runs_.back());
+  }
+  ~FakeSettingsWindows() override { ReturnAll(); }
+
   bool open = false;
-  bool ending = false;
-  mutable int modalRunsLeft = 0;
 
  private:
+  void Return(ModalRunStack::RunId run) {
+    std::erase(runs_, run);
+    ThreadModalRuns().Returned(run);
+  }
+
   Log& log_;
+  std::vector<ModalRunStack::RunId> runs_;
 };
 
 struct MenuItem {
@@ -402,12 +423,12 @@ TEST_F(MainFrameTest, AFavouriteChosenDuringAModalRunIsMadeCurrentOnceTheRunHasE
   auto frame = MakeFrame();
   ASSERT_TRUE(frame->Create());
   settingsWindows->open = true;
-  settingsWindows->modalRunsLeft = 3;
+  settingsWindows->OpenRuns(3, kButtonPage);
   ::PostMessageW(frame->Window(), WM_COMMAND, 32773, 0);  // "B"
   ASSERT_TRUE(PumpUntil([&] { return frame->Store().Favourite() == "B"; }));
   EXPECT_EQ(frame->Store().PadButton(3).m_eButtonType, 1);
-  EXPECT_LT(log.Index("end modal runs"), log.Index("refresh button page"));
-  EXPECT_EQ(settingsWindows->modalRunsLeft, 0);
+  EXPECT_LT(log.Index("end modal run"), log.Index("refresh button page"));
+  EXPECT_FALSE(ModalRunsActive());
   frame->RequestExit(0);
   EXPECT_EQ(frame->Run(), 0);
 }
@@ -452,26 +473,29 @@ void PrintTo(const ExitCase& c, std::ostream* out) {
 
 class MainFrameExitTest : public MainFrameTest, public ::testing::WithParamInterface<ExitCase> {};
 
-// Whatever asks for the end, with a modal run open in the settings: the runs are ended
-// first, and only once they have unwound does the window go, the engine stopping before
-// the icon is removed and the sheet closed; then the version marker.
-TEST_P(MainFrameExitTest, EndsTheModalRunsThenStopsRemovesClosesAndWritesTheMarker) {
+// Whatever asks for the end, with modal runs open in the settings: the engine stops (every
+// held output released) and the icon is removed at once; the runs are ended, and only once
+// they have unwound is the sheet closed, the version marker written and the window gone.
+TEST_P(MainFrameExitTest, StopsRemovesEndsTheModalRunsThenClosesAndWritesTheMarker) {
   auto frame = MakeFrame();
   ASSERT_TRUE(frame->Create());
   settingsWindows->open = true;
-  settingsWindows->modalRunsLeft = 3;
+  settingsWindows->OpenRuns(2, kStickPage);
+  settingsWindows->OpenRuns(1, kButtonPage);
   GetParam().ask(*frame);
   EXPECT_EQ(frame->Run(), GetParam().status);
   EXPECT_EQ(frame->Window(), nullptr);
 
-  const int ended = log.Index("end modal runs");
   const int stopped = log.Index("controller free");
   const int removed = log.Index("NIM_DELETE");
+  const int ended = log.Index("end modal run");
   const int closed = log.Index("sheet close");
-  ASSERT_GE(ended, 0);
-  EXPECT_LT(ended, stopped);
+  ASSERT_GE(stopped, 0);
   EXPECT_LT(stopped, removed);
-  EXPECT_LT(removed, closed);
+  EXPECT_LT(removed, ended);
+  EXPECT_LT(ended, closed);
+  const std::vector<std::string> entries = log.Entries();
+  EXPECT_EQ(std::count(entries.begin(), entries.end(), "end modal run"), 3);
   EXPECT_FALSE(log.Has("sheet close while modal"));
   EXPECT_NE(GlobalFile().find("iSaveVersion=1"), std::string::npos);
 }
@@ -498,17 +522,21 @@ TEST_F(MainFrameTest, SessionEndInsideAModalRunSavesWhatCannotWait) {
   auto frame = MakeFrame();
   ASSERT_TRUE(frame->Create());
   settingsWindows->open = true;
-  settingsWindows->modalRunsLeft = 1000;  // the runs cannot unwind before the session ends
+  // The runs cannot unwind before the session ends.
+  settingsWindows->OpenRuns(1, kButtonPage, false);
   EXPECT_EQ(::SendMessageW(frame->Window(), WM_QUERYENDSESSION, 0, 0), TRUE);
   ::SendMessageW(frame->Window(), WM_ENDSESSION, TRUE, 0);
-  // Before the answer: the engine stopped (outputs released), the icon gone, the marker.
-  EXPECT_TRUE(log.Has("end modal runs"));
+  // Before the answer: the engine stopped (outputs released), the icon gone, the sheet's
+  // page and the marker written.
   EXPECT_LT(log.Index("controller free"), log.Index("NIM_DELETE"));
+  EXPECT_LT(log.Index("NIM_DELETE"), log.Index("store page"));
   EXPECT_NE(GlobalFile().find("iSaveVersion=1"), std::string::npos);
   EXPECT_FALSE(log.Has("sheet close while modal"));
 
   // Should the process live on, the rest follows once the runs have unwound.
-  settingsWindows->modalRunsLeft = 0;
+  PumpUntil([&] { return log.Has("end modal run"); });
+  EXPECT_TRUE(log.Has("end modal run"));
+  settingsWindows->ReturnAll();
   EXPECT_EQ(frame->Run(), 0);
   EXPECT_TRUE(log.Has("sheet close"));
 

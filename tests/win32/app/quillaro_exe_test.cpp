@@ -6,6 +6,7 @@
 // texts a GUI program writes to the output it was given.
 #include <windows.h>
 
+#include <commctrl.h>
 #include <shellapi.h>
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "app_test_support.h"
+#include "pages/slider_mapping.h"
 #include "quillaro_program.h"
 #include "screenshot.h"
 #include "settings/path_text.h"
@@ -273,6 +275,79 @@ TEST_F(QuillaroExeTest, AFavouriteChosenWhileADialogIsOpenEndsTheDialogFirst) {
       << GlobalFile();
   ASSERT_TRUE(PumpUntil([&] { return ::SendMessageW(list, LB_GETCURSEL, 0, 0) == 1; }, 10000));
   EXPECT_TRUE(::IsWindowVisible(sheet));
+
+  Program quit({L"--quit"});
+  ASSERT_TRUE(quit.Wait());
+  const std::optional<Finished> ended = program.Wait(5000);
+  ASSERT_TRUE(ended);
+  EXPECT_EQ(ended->status, 0u);
+}
+
+// The stick options belong to no favourite: a favourite chosen from the tray while the
+// stick page's digital-speed dialog is open leaves the dialog open with the speed being
+// tried, which its OK then keeps.
+TEST_F(QuillaroExeTest, AFavouriteChosenWhileAStickDialogIsOpenLeavesItOpenWithItsSpeeds) {
+  WriteText(folder.Path() / L"ButtonSetting" / L"A.ini", "");
+  WriteText(folder.Path() / L"ButtonSetting" / L"B.ini", "");
+  WriteText(folder.Path() / L"Quillaro.ini",
+            "[ButtonSetting]\nm_strLastFavourite=A\n[PropsheetMain]\niLastActivePage=1\n"
+            "[CStickOption/Stick]\nm_eMode=2\n");
+  Program program({L"--settings-dir", Dir()});
+  HWND frame = FindFrame();
+  ASSERT_NE(frame, nullptr);
+  ::PostMessageW(frame, WM_COMMAND, 32771, 0);
+  HWND sheet = nullptr;
+  ASSERT_TRUE(PumpUntil([&] { return (sheet = SettingsWindowOf(program.Id())) != nullptr; }));
+  HWND set = nullptr;
+  ASSERT_TRUE(PumpUntil([&] { return (set = ControlOf(sheet, 1024)) != nullptr; }));
+  ::PostMessageW(set, BM_CLICK, 0, 0);
+  HWND dialog = nullptr;
+  ASSERT_TRUE(PumpUntil([&] {
+    dialog = ::FindWindowW(L"#32770", L"マウス移動 - デジタルモードの設定");
+    return dialog != nullptr && ::IsWindowVisible(dialog);
+  }));
+  Settle(200);
+
+  // The mouse at one end of the speed slider (the one it has room towards) pages its thumb
+  // that way; the release tries the speed. The channel's height is the trackbar's to
+  // choose: down the slider until a click lands on it.
+  HWND slider = ::GetDlgItem(dialog, 1031);
+  ASSERT_NE(slider, nullptr);
+  const LRESULT before = ::SendMessageW(slider, TBM_GETPOS, 0, 0);
+  const bool right = before < ::SendMessageW(slider, TBM_GETRANGEMAX, 0, 0);
+  RECT area{};
+  ::GetWindowRect(slider, &area);
+  LRESULT tried = before;
+  for (LONG y = area.top + 1; y < area.bottom && tried == before; y += 2) {
+    ::SetCursorPos(right ? area.right - 12 : area.left + 12, y);
+    INPUT inputs[2] = {};
+    inputs[0].type = inputs[1].type = INPUT_MOUSE;
+    inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    ::SendInput(2, inputs, sizeof(INPUT));
+    Settle(60);
+    tried = ::SendMessageW(slider, TBM_GETPOS, 0, 0);
+  }
+  ASSERT_NE(tried, before);
+  Settle(100);
+  tried = ::SendMessageW(slider, TBM_GETPOS, 0, 0);
+
+  ::PostMessageW(frame, WM_COMMAND, 32773, 0);  // the second of the listing: "B"
+  ASSERT_TRUE(PumpUntil(
+      [&] { return GlobalFile().find("m_strLastFavourite=B") != std::string::npos; }, 10000))
+      << GlobalFile();
+  Settle(300);
+  EXPECT_TRUE(::IsWindow(dialog) && ::IsWindowVisible(dialog));
+  EXPECT_EQ(::SendMessageW(slider, TBM_GETPOS, 0, 0), tried);
+
+  // Its OK keeps the speed that was being tried.
+  ::PostMessageW(::GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+  ASSERT_TRUE(PumpUntil([&] { return !::IsWindow(dialog); }, 10000));
+  const std::string speed =
+      "m_iDRel_Speed=" + std::to_string(SliderValue(kDRelSpeedMapping, static_cast<int>(tried)));
+  ASSERT_TRUE(PumpUntil([&] { return GlobalFile().find(speed) != std::string::npos; }, 10000))
+      << speed << "\n"
+      << GlobalFile();
 
   Program quit({L"--quit"});
   ASSERT_TRUE(quit.Wait());
