@@ -20,6 +20,14 @@ configure_file(${PROJECT_SOURCE_DIR}/resources/quillaro-autostart.desktop.in
 configure_file(${PROJECT_SOURCE_DIR}/resources/quillaro.metainfo.xml.in
                ${QUILLARO_GENERATED}/${QUILLARO_APP_ID}.metainfo.xml @ONLY)
 
+# The man page, its options and outputs those of the program's command line.
+add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/quillaro.1
+                   COMMAND quillaro_man_page ${PROJECT_BINARY_DIR}/generated/quillaro.1.source
+                           ${PROJECT_BINARY_DIR}/quillaro.1
+                   DEPENDS quillaro_man_page ${PROJECT_BINARY_DIR}/generated/quillaro.1.source
+                   COMMENT "Filling in the man page's options" VERBATIM)
+add_custom_target(quillaro_manual DEPENDS ${PROJECT_BINARY_DIR}/quillaro.1)
+
 # Man pages and changelogs are installed compressed, without name or time stamp in the
 # gzip header so that the packages are reproducible.
 find_program(QUILLARO_GZIP gzip REQUIRED)
@@ -35,6 +43,7 @@ foreach(pair "${PROJECT_BINARY_DIR}/quillaro.1=quillaro.1.gz"
   list(APPEND QUILLARO_COMPRESSED ${QUILLARO_GENERATED}/${output})
 endforeach()
 add_custom_target(quillaro_compressed_docs ALL DEPENDS ${QUILLARO_COMPRESSED})
+add_dependencies(quillaro_compressed_docs quillaro_manual)
 # What the packages hold, for a build of them alone (with CMAKE_SKIP_INSTALL_ALL_DEPENDENCY
 # cpack then builds nothing else, the tests included).
 add_custom_target(quillaro_packaged)

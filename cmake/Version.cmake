@@ -45,5 +45,7 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/build_info.h.in
                ${PROJECT_BINARY_DIR}/generated/build_info.h @ONLY)
 add_library(quillaro_build_info INTERFACE)
 target_include_directories(quillaro_build_info INTERFACE ${PROJECT_BINARY_DIR}/generated)
-configure_file(${PROJECT_SOURCE_DIR}/resources/quillaro.1.in ${PROJECT_BINARY_DIR}/quillaro.1
-               @ONLY)
+# The man page's OPTIONS section is filled from the command line's definition when the
+# program is built (cmake/Install.cmake).
+configure_file(${PROJECT_SOURCE_DIR}/resources/quillaro.1.in
+               ${PROJECT_BINARY_DIR}/generated/quillaro.1.source @ONLY)

@@ -16,12 +16,13 @@ int main(int argc, char** argv) {
     if (arg == "--settings-dir" && i + 1 < argc) {
       options.settingsDir = argv[++i];
     } else if (arg == "--output" && i + 1 < argc) {
-      auto kind = quillaro::ParseOutputKind(argv[++i]);
-      if (!kind) {
+      const quillaro::OutputBackend* backend =
+          quillaro::FindOutputBackend(argv[++i], quillaro::kThisOutputSystem);
+      if (backend == nullptr) {
         std::cerr << "headless_idle_driver: unknown output " << argv[i] << "\n";
         return 2;
       }
-      options.output = *kind;
+      options.output = backend;
     } else {
       std::cerr << "usage: headless_idle_driver [--settings-dir DIR] [--output x11|trace]\n";
       return 2;

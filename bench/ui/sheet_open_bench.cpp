@@ -23,7 +23,6 @@
 #include "settings/favourites.h"
 #include "settings/settings_store.h"
 #include "settings/storage.h"
-#include "ui/prop_button.h"
 #include "ui/propsheet_main.h"
 
 namespace quillaro {
@@ -108,7 +107,8 @@ void BM_SettingsWindowOpens(benchmark::State& state) {
     sheet.show();
     QApplication::processEvents();
     state.PauseTiming();
-    const QListWidget* list = sheet.ButtonPage()->m_lbFavourites;
+    const QListWidget* list =
+        sheet.ButtonPage()->ControlAs<QListWidget>(ButtonPageIds::IDC_FAVOURITES);
     if (list->currentItem() == nullptr ||
         list->currentItem()->text().toStdString() != folder.current) {
       state.SkipWithError("the current favourite is not selected");

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QStringList>
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -14,8 +15,8 @@
 #include <vector>
 
 #include "app/app_icons.h"
+#include "app/cli/command_line.h"
 #include "app/cli/simulate.h"
-#include "app/command_line.h"
 #include "app/desktop_display.h"
 #include "app/display_loss.h"
 #include "app/headless/headless.h"
@@ -36,14 +37,15 @@ namespace {
 
 // What a copy runs with, as far as a later start can ask for it: its settings folder
 // (resolved as far as it exists) and its output.
-QByteArray Identity(const std::filesystem::path& settingsDir, OutputKind output) {
+QByteArray Identity(const std::filesystem::path& settingsDir, const OutputBackend& output) {
   std::error_code ec;
   std::filesystem::path dir = std::filesystem::weakly_canonical(settingsDir, ec);
   if (ec) dir = std::filesystem::absolute(settingsDir, ec).lexically_normal();
   QCryptographicHash hash(QCryptographicHash::Sha256);
   const std::string& bytes = dir.native();
   hash.addData(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
-  hash.addData(QByteArray(1, '\0') + QByteArray::number(static_cast<int>(output)));
+  hash.addData(QByteArray(1, '\0') +
+               QByteArray(output.name.data(), static_cast<qsizetype>(output.name.size())));
   return hash.result().toHex().left(32);
 }
 
@@ -104,8 +106,8 @@ int RunQuit() {
 
 // `conditional`: the settings folder or the output was given, and a running copy takes
 // the request only when it runs with them.
-int RunDesktop(int& argc, char** argv, const std::filesystem::path& settingsDir, OutputKind output,
-               bool conditional) {
+int RunDesktop(int& argc, char** argv, const std::filesystem::path& settingsDir,
+               const OutputBackend& output, bool conditional) {
   // Without a display that Qt can use it would abort; say what is missing instead.
   if (const std::string error = PrepareDesktopDisplay(); !error.empty()) {
     StandardError() << "quillaro: " << error << '\n';
@@ -157,8 +159,8 @@ int RunDesktop(int& argc, char** argv, const std::filesystem::path& settingsDir,
   // would set up the locale for a tray program that never prints.
   std::string outputError;
   OutputRequest request;
-  request.kind = output;
-  if (output == OutputKind::kTrace) request.traceOut = &StandardOutput();
+  request.backend = &output;
+  if (&output == &kTraceOutput) request.traceOut = &StandardOutput();
   request.clock = clock.get();
   // The X server's end as the output notices it on the engine's thread: through the pipe.
   request.onDisplayLost = [&stopSignals] { stopSignals.DisplayLost(); };
@@ -213,18 +215,18 @@ int RunDesktop(int& argc, char** argv, const std::filesystem::path& settingsDir,
 
 int Run(int argc, char** argv) {
   // The arguments' bytes as they are: a path need not be valid text.
-  const std::vector<std::string> arguments(argv, argv + argc);
-  const CommandLine commandLine = ParseCommandLine(arguments);
+  const std::vector<std::string> arguments(argv + std::min(argc, 1), argv + argc);
+  const CommandLine commandLine = ParseCommandLine(CliProgram::kQuillaro, arguments);
   switch (commandLine.mode) {
     case RunMode::kError:
       StandardError() << "quillaro: " << commandLine.error
                       << "\nTry 'quillaro --help' for more information.\n";
       return kExitBadUsage;
     case RunMode::kHelp:
-      StandardOutput() << HelpText();
+      StandardOutput() << HelpText(CliProgram::kQuillaro);
       return 0;
     case RunMode::kVersion:
-      StandardOutput() << VersionText() << '\n';
+      StandardOutput() << kVersionText << '\n';
       return 0;
     case RunMode::kQuit:
       return RunQuit();
@@ -250,7 +252,7 @@ int Run(int argc, char** argv) {
     return RunHeadless({.settingsDir = settingsDir.string(), .output = commandLine.output},
                        StandardOutput(), StandardError());
   }
-  return RunDesktop(argc, argv, settingsDir, commandLine.output,
+  return RunDesktop(argc, argv, settingsDir, *commandLine.output,
                     commandLine.settingsDir.has_value() || commandLine.outputGiven);
 }
 

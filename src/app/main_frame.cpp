@@ -23,7 +23,6 @@
 #include "engine/engine_thread.h"
 #include "pages/tray_menu_model.h"
 #include "ui/modal_runs.h"
-#include "ui/prop_button.h"
 #include "ui/propsheet_main.h"
 
 namespace quillaro {

@@ -166,8 +166,7 @@ void ButtonPageModel::OnButtonSetting() {
   if (index < 0 || index >= kPadButtonCount) return;
   ButtonSheetModel sheet(index, context_.settings.PadButton(index));
   if (Host().RunModalSheet(sheet) != IDOK) return;
-  context_.settings.SetPadButton(index, sheet.m_PadButton);
-  context_.storage.SerializeFavourite(true);
+  context_.storage.SetPadButton(index, sheet.m_PadButton);
   OnUpdateControl();
 }
 

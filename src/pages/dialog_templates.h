@@ -22,6 +22,7 @@
 
 #include "build_info.h"
 #include "pages/dialog_results.h"
+#include "settings/records.h"
 
 namespace quillaro {
 
@@ -56,6 +57,12 @@ enum ControlFlag : unsigned {
 };
 
 inline constexpr int kNoId = -1;  // a control that code never addresses
+
+// The labels at the two ends of the slider that sets `Member`, from its RecordField.
+template <auto Member>
+inline constexpr const char* kLowestText = FieldOf<Member>().slider->lowestText;
+template <auto Member>
+inline constexpr const char* kHighestText = FieldOf<Member>().slider->highestText;
 
 struct ControlTemplate {
   int id;  // kNoId for fixed texts
@@ -267,20 +274,20 @@ inline constexpr ControlTemplate kDialog130Controls[] = {
     {kNoId, ControlKind::kGroupBox, "移動スピード", 3, 9, 223, 155},
     {kNoId, ControlKind::kStatic, "・通常スピード", 11, 28, 42, 8},
     {StickDialogIds::kSpeedSlider, ControlKind::kSlider, "", 24, 37, 112, 15, kFlagTabStop},
-    {kNoId, ControlKind::kStatic, "200", 12, 44, 11, 8},
-    {kNoId, ControlKind::kStatic, "2000ドット/秒", 139, 44, 39, 8},
+    {kNoId, ControlKind::kStatic, kLowestText<&CStickOption::m_iDRel_Speed>, 12, 44, 11, 8},
+    {kNoId, ControlKind::kStatic, kHighestText<&CStickOption::m_iDRel_Speed>, 139, 44, 39, 8},
     {StickDialogIds::kTurboLabel, ControlKind::kStatic, "・ターボボタンが押されている間のスピード",
      11, 74, 169, 8},
     {StickDialogIds::kSpeedTSlider, ControlKind::kSlider, "", 24, 84, 112, 15, kFlagTabStop},
-    {kNoId, ControlKind::kStatic, "2000", 8, 92, 15, 8},
-    {kNoId, ControlKind::kStatic, "5000ドット/秒", 139, 92, 39, 8},
+    {kNoId, ControlKind::kStatic, kLowestText<&CStickOption::m_iDRel_SpeedT>, 8, 92, 15, 8},
+    {kNoId, ControlKind::kStatic, kHighestText<&CStickOption::m_iDRel_SpeedT>, 139, 92, 39, 8},
     {StickDialogIds::kTurboButton, ControlKind::kPushButton, "ボタン設定", 180, 88, 38, 14,
      kFlagTabStop},
     {StickDialogIds::kSlowLabel, ControlKind::kStatic, "・スローボタンが押されている間のスピード",
      11, 122, 182, 8},
     {StickDialogIds::kSpeedSSlider, ControlKind::kSlider, "", 24, 133, 112, 15, kFlagTabStop},
-    {kNoId, ControlKind::kStatic, "50", 15, 140, 8, 8},
-    {kNoId, ControlKind::kStatic, "200ドット/秒", 139, 140, 36, 8},
+    {kNoId, ControlKind::kStatic, kLowestText<&CStickOption::m_iDRel_SpeedS>, 15, 140, 8, 8},
+    {kNoId, ControlKind::kStatic, kHighestText<&CStickOption::m_iDRel_SpeedS>, 139, 140, 36, 8},
     {StickDialogIds::kSlowButton, ControlKind::kPushButton, "ボタン設定", 180, 136, 38, 14,
      kFlagTabStop},
     {IDOK, ControlKind::kDefPushButton, "OK", 58, 174, 50, 14, kFlagTabStop},
@@ -353,27 +360,27 @@ inline constexpr ControlTemplate kDialog135Controls[] = {
     {kNoId, ControlKind::kStatic, "表示されている入力値を参考に静止状態の範囲を決めてください。",
      12, 60, 191, 8},
     {StickDialogIds::kStillRegionSlider, ControlKind::kSlider, "", 19, 84, 174, 15, kFlagTabStop},
-    {kNoId, ControlKind::kStatic, "0", 8, 91, 8, 8},
-    {kNoId, ControlKind::kStatic, "300", 195, 92, 11, 8},
+    {kNoId, ControlKind::kStatic, kLowestText<&CStickOption::m_iARel_StillRegion>, 8, 91, 8, 8},
+    {kNoId, ControlKind::kStatic, kHighestText<&CStickOption::m_iARel_StillRegion>, 195, 92, 11, 8},
     {StickDialogIds::kStillRegionValue, ControlKind::kStatic, "100", 44, 104, 11, 8},
     {kNoId, ControlKind::kStatic, "以下のX値又はY値ではカーソルは動かさない", 58, 104, 134, 8},
     {kNoId, ControlKind::kGroupBox, "移動スピード", 3, 130, 223, 146},
     {kNoId, ControlKind::kStatic, "・通常スピード", 8, 143, 169, 8},
     {StickDialogIds::kSpeedSlider, ControlKind::kSlider, "", 20, 153, 135, 15, kFlagTabStop},
-    {kNoId, ControlKind::kStatic, "500", 9, 161, 11, 8},
-    {kNoId, ControlKind::kStatic, "3000ドット/秒", 156, 160, 39, 8},
+    {kNoId, ControlKind::kStatic, kLowestText<&CStickOption::m_iARel_Speed>, 9, 161, 11, 8},
+    {kNoId, ControlKind::kStatic, kHighestText<&CStickOption::m_iARel_Speed>, 156, 160, 39, 8},
     {StickDialogIds::kTurboLabel, ControlKind::kStatic, "・ターボボタンが押されている間のスピード",
      8, 187, 169, 8},
     {StickDialogIds::kSpeedTSlider, ControlKind::kSlider, "", 20, 199, 135, 15, kFlagTabStop},
-    {kNoId, ControlKind::kStatic, "3000", 7, 207, 15, 8},
-    {kNoId, ControlKind::kStatic, "6000", 156, 205, 15, 8},
+    {kNoId, ControlKind::kStatic, kLowestText<&CStickOption::m_iARel_SpeedT>, 7, 207, 15, 8},
+    {kNoId, ControlKind::kStatic, kHighestText<&CStickOption::m_iARel_SpeedT>, 156, 205, 15, 8},
     {StickDialogIds::kTurboButton, ControlKind::kPushButton, "ボタン設定", 182, 201, 38, 14,
      kFlagTabStop},
     {StickDialogIds::kSlowLabel, ControlKind::kStatic, "・スローボタンが押されている間のスピード",
      8, 235, 182, 8},
     {StickDialogIds::kSpeedSSlider, ControlKind::kSlider, "", 20, 248, 135, 15, kFlagTabStop},
-    {kNoId, ControlKind::kStatic, "50", 9, 256, 8, 8},
-    {kNoId, ControlKind::kStatic, "500", 156, 254, 11, 8},
+    {kNoId, ControlKind::kStatic, kLowestText<&CStickOption::m_iARel_SpeedS>, 9, 256, 8, 8},
+    {kNoId, ControlKind::kStatic, kHighestText<&CStickOption::m_iARel_SpeedS>, 156, 254, 11, 8},
     {StickDialogIds::kSlowButton, ControlKind::kPushButton, "ボタン設定", 182, 249, 38, 14,
      kFlagTabStop},
     {IDOK, ControlKind::kDefPushButton, "OK", 58, 287, 50, 14, kFlagTabStop},
@@ -435,12 +442,12 @@ inline constexpr ControlTemplate kDialog139Controls[] = {
     {RapidPageIds::kCheckRF, ControlKind::kCheckBox, "連打を使用する", 8, 19, 68, 10, kFlagTabStop},
     {1085, ControlKind::kStatic, "スピード：", 9, 34, 28, 8},
     {RapidPageIds::kSliderSpeed, ControlKind::kSlider, "", 25, 42, 142, 15, kFlagTabStop},
-    {1086, ControlKind::kStatic, "1", 19, 48, 8, 8},
-    {1087, ControlKind::kStatic, "10回/秒", 172, 48, 25, 8},
+    {1086, ControlKind::kStatic, kLowestText<&CPadButton::m_iRFSpeed>, 19, 48, 8, 8},
+    {1087, ControlKind::kStatic, kHighestText<&CPadButton::m_iRFSpeed>, 172, 48, 25, 8},
     {1088, ControlKind::kStatic, "ボタンを押してから連打開始までの待ち時間：", 9, 71, 131, 8},
     {RapidPageIds::kSliderWaitTime, ControlKind::kSlider, "", 25, 80, 142, 15, kFlagTabStop},
-    {1089, ControlKind::kStatic, "0", 18, 86, 8, 8},
-    {1090, ControlKind::kStatic, "2秒", 171, 86, 11, 8},
+    {1089, ControlKind::kStatic, kLowestText<&CPadButton::m_iRFWaitTime>, 18, 86, 8, 8},
+    {1090, ControlKind::kStatic, kHighestText<&CPadButton::m_iRFWaitTime>, 171, 86, 11, 8},
     {kNoId, ControlKind::kGroupBox, "その他", 4, 113, 197, 35},
     {RapidPageIds::kCheckReverse, ControlKind::kCheckBox,
      "反転　　（ボタンOFF中にON、OFF中にONの状態になります）", 9, 129, 189, 10, kFlagTabStop},

@@ -3,24 +3,17 @@
 #include "pages/rapid_page_model.h"
 
 #include <algorithm>
-#include <cmath>
+
+#include "pages/slider_mapping.h"
 
 namespace quillaro {
-namespace {
-
-constexpr int kWaitTimeStepMs = 100;
-constexpr float kWaitTimeScale = 0.01f;
-
-}  // namespace
 
 std::int32_t PositionToWaitTime(int position) {
-  return position * kWaitTimeStepMs;
+  return SliderValue(kWaitTimeField, position);
 }
 
 int WaitTimeToPosition(std::int32_t ms) {
-  const double position = static_cast<double>(ms) * static_cast<double>(kWaitTimeScale);
-  return static_cast<int>(
-      std::clamp<long>(std::lround(position), kWaitTimeMinPosition, kWaitTimeMaxPosition));
+  return std::clamp(SliderPosition(kWaitTimeField, ms), kWaitTimeMinPosition, kWaitTimeMaxPosition);
 }
 
 RapidPageModel::RapidPageModel(CPadButton* button) : PageModel(kDialog139), m_pButton(button) {}
@@ -28,8 +21,8 @@ RapidPageModel::RapidPageModel(CPadButton* button) : PageModel(kDialog139), m_pB
 void RapidPageModel::OnEvent(const Event& event) {
   switch (event.kind) {
     case EventKind::kInit:
-      SetRange(kSliderSpeed, SliderRange{kRFSpeedMinPosition, kRFSpeedMaxPosition, 1, 1});
-      SetRange(kSliderWaitTime, SliderRange{kWaitTimeMinPosition, kWaitTimeMaxPosition, 1, 1});
+      SetRange(kSliderSpeed, SliderRangeOf(*kRFSpeedField.slider));
+      SetRange(kSliderWaitTime, SliderRangeOf(*kWaitTimeField.slider));
       UpdateControls();
       break;
     case EventKind::kClick:
@@ -44,7 +37,7 @@ void RapidPageModel::OnEvent(const Event& event) {
       break;
     case EventKind::kSliderReleased:
       if (event.id == kSliderSpeed) {
-        m_pButton->SetRFSpeed(View(kSliderSpeed).position);
+        m_pButton->SetRFSpeed(SliderValue(kRFSpeedField, View(kSliderSpeed).position));
       } else if (event.id == kSliderWaitTime) {
         m_pButton->m_iRFWaitTime = PositionToWaitTime(View(kSliderWaitTime).position);
       }
@@ -60,7 +53,7 @@ void RapidPageModel::UpdateControls() {
   Check(kCheckReverse, b.m_bReverse);
   Check(kCheckRF, b.m_bRF);
   // The sliders limit the positions to their ranges (a stored speed of 0 shows as 1).
-  SetPosition(kSliderSpeed, b.m_iRFSpeed);
+  SetPosition(kSliderSpeed, SliderPosition(kRFSpeedField, b.m_iRFSpeed));
   SetPosition(kSliderWaitTime, WaitTimeToPosition(b.m_iRFWaitTime));
   Enable(kSliderSpeed, b.m_bRF);
   Enable(kSliderWaitTime, b.m_bRF);

@@ -12,14 +12,18 @@
 
 namespace quillaro {
 
-inline constexpr int kWaitTimeMinPosition = 0;
-inline constexpr int kWaitTimeMaxPosition = 20;
-inline constexpr int kRFSpeedMinPosition = 1;
-inline constexpr int kRFSpeedMaxPosition = 10;
+// The fields the two sliders set; their lines give the sliders' positions and mappings.
+inline constexpr const RecordField<CPadButton>& kRFSpeedField = FieldOf<&CPadButton::m_iRFSpeed>();
+inline constexpr const RecordField<CPadButton>& kWaitTimeField =
+    FieldOf<&CPadButton::m_iRFWaitTime>();
+inline constexpr int kWaitTimeMinPosition = kWaitTimeField.slider->first;
+inline constexpr int kWaitTimeMaxPosition = kWaitTimeField.slider->last;
+inline constexpr int kRFSpeedMinPosition = kRFSpeedField.slider->first;
+inline constexpr int kRFSpeedMaxPosition = kRFSpeedField.slider->last;
 
 // The wait-time slider's position -> milliseconds: 100 ms per step.
 std::int32_t PositionToWaitTime(int position);
-// Milliseconds -> the wait-time slider's position, limited to 0..20: ms times the
+// Milliseconds -> the wait-time slider's position, limited to its positions: ms times the
 // single-precision 0.01 (slightly below one hundredth), rounded half away from zero, so a
 // wait ending in 50 ms rounds down (150 -> 1, 250 -> 2).
 int WaitTimeToPosition(std::int32_t ms);

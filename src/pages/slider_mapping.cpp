@@ -6,6 +6,14 @@
 #include <limits>
 
 namespace quillaro {
+namespace {
+
+double Step(const FieldSlider& slider, ValueRange range) {
+  return (static_cast<double>(range.highest) - static_cast<double>(range.lowest)) /
+         static_cast<double>(slider.last - slider.first);
+}
+
+}  // namespace
 
 std::int32_t RoundHalfAwayFromZero(double x) {
   double rounded = 0.0;
@@ -22,13 +30,16 @@ std::int32_t RoundHalfAwayFromZero(double x) {
   return static_cast<std::int32_t>(rounded);
 }
 
-std::int32_t SliderValue(const SliderMapping& mapping, int position) {
-  return RoundHalfAwayFromZero(static_cast<double>(position - 1) * mapping.step + mapping.base);
+std::int32_t SliderValue(const FieldSlider& slider, ValueRange range, int position) {
+  return RoundHalfAwayFromZero(static_cast<double>(position - slider.first) * Step(slider, range) +
+                               static_cast<double>(range.lowest));
 }
 
-std::int32_t SliderPosition(const SliderMapping& mapping, std::int32_t value) {
-  return RoundHalfAwayFromZero(
-      (static_cast<double>(value) - mapping.base) * static_cast<double>(mapping.scale) + 1.0);
+std::int32_t SliderPosition(const FieldSlider& slider, ValueRange range, std::int32_t value) {
+  const float scale = static_cast<float>(1.0 / Step(slider, range));
+  return RoundHalfAwayFromZero((static_cast<double>(value) - static_cast<double>(range.lowest)) *
+                                   static_cast<double>(scale) +
+                               static_cast<double>(slider.first));
 }
 
 }  // namespace quillaro

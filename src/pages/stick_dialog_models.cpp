@@ -15,18 +15,17 @@ constexpr int kWatchedButtons = 32;
 
 // Set up and filled in this order.
 constexpr SliderBinding kDigitalSliders[] = {
-    {StickDialogIds::kSpeedSlider, &kDRelSpeedMapping, &CStickOption::m_iDRel_Speed},
-    {StickDialogIds::kSpeedSSlider, &kDRelSpeedSMapping, &CStickOption::m_iDRel_SpeedS},
-    {StickDialogIds::kSpeedTSlider, &kDRelSpeedTMapping, &CStickOption::m_iDRel_SpeedT},
+    {StickDialogIds::kSpeedSlider, &FieldOf<&CStickOption::m_iDRel_Speed>()},
+    {StickDialogIds::kSpeedSSlider, &FieldOf<&CStickOption::m_iDRel_SpeedS>()},
+    {StickDialogIds::kSpeedTSlider, &FieldOf<&CStickOption::m_iDRel_SpeedT>()},
 };
 
 // Set up and filled in this order; the dead zone's value is shown in 1053 as well.
 constexpr SliderBinding kRelativeSliders[] = {
-    {StickDialogIds::kStillRegionSlider, &kARelStillRegionMapping,
-     &CStickOption::m_iARel_StillRegion, true},
-    {StickDialogIds::kSpeedSlider, &kARelSpeedMapping, &CStickOption::m_iARel_Speed},
-    {StickDialogIds::kSpeedSSlider, &kARelSpeedSMapping, &CStickOption::m_iARel_SpeedS},
-    {StickDialogIds::kSpeedTSlider, &kARelSpeedTMapping, &CStickOption::m_iARel_SpeedT},
+    {StickDialogIds::kStillRegionSlider, &FieldOf<&CStickOption::m_iARel_StillRegion>(), true},
+    {StickDialogIds::kSpeedSlider, &FieldOf<&CStickOption::m_iARel_Speed>()},
+    {StickDialogIds::kSpeedSSlider, &FieldOf<&CStickOption::m_iARel_SpeedS>()},
+    {StickDialogIds::kSpeedTSlider, &FieldOf<&CStickOption::m_iARel_SpeedT>()},
 };
 
 std::string Format(const char* format, std::int32_t value) {
@@ -59,8 +58,7 @@ std::string LiveYText(std::int32_t y) {
 
 StickDialogModel::StickDialogModel(PageContext& context, const DialogTemplate& tmpl,
                                    std::span<const SliderBinding> sliders,
-                                   std::int32_t CStickOption::*turboField,
-                                   std::int32_t CStickOption::*slowField)
+                                   const StickField& turboField, const StickField& slowField)
     : PageModel(tmpl),
       context_(context),
       sliders_(sliders),
@@ -71,7 +69,7 @@ void StickDialogModel::OnEvent(const Event& event) {
   switch (event.kind) {
     case EventKind::kInit:
       for (const SliderBinding& binding : sliders_) {
-        SetRange(binding.id, SliderRange{kSliderMinPosition, kSliderMaxPosition, 1, 1});
+        SetRange(binding.id, SliderRangeOf(*binding.field->slider));
       }
       Fill();
       break;
@@ -79,7 +77,7 @@ void StickDialogModel::OnEvent(const Event& event) {
       for (const SliderBinding& binding : sliders_) {
         if (binding.id != event.id) continue;
         CStickOption option = context_.settings.StickOption();
-        option.*binding.field = SliderValue(*binding.mapping, View(binding.id).position);
+        binding.field->set(option, SliderValue(*binding.field, View(binding.id).position));
         context_.settings.SetStickOption(option);
         if (binding.refillOnRelease) Fill();
       }
@@ -97,29 +95,31 @@ void StickDialogModel::OnEvent(const Event& event) {
 void StickDialogModel::Fill() {
   const CStickOption option = context_.settings.StickOption();
   for (const SliderBinding& binding : sliders_) {
-    SetPosition(binding.id, SliderPosition(*binding.mapping, option.*binding.field));
+    SetPosition(binding.id, SliderPosition(*binding.field, binding.field->get(option)));
   }
-  SetText(kSlowLabel, SlowButtonLabel(option.*slowField_));
-  SetText(kTurboLabel, TurboButtonLabel(option.*turboField_));
+  SetText(kSlowLabel, SlowButtonLabel(slowField_.get(option)));
+  SetText(kTurboLabel, TurboButtonLabel(turboField_.get(option)));
 }
 
-void StickDialogModel::PickButton(std::int32_t CStickOption::*field) {
+void StickDialogModel::PickButton(const StickField& field) {
   DetectButtonModel detect(context_);
   detect.m_strExtraMessage = kPickButtonExtraMessage;
   const std::int32_t button = Host().RunModal(detect) == IDOK ? detect.m_iButton : -1;
   CStickOption option = context_.settings.StickOption();
-  option.*field = button;
+  field.set(option, button);
   context_.settings.SetStickOption(option);
   Fill();
 }
 
 DigitalSpeedModel::DigitalSpeedModel(PageContext& context)
-    : StickDialogModel(context, kDialog130, kDigitalSliders, &CStickOption::m_iDRel_ButtonT,
-                       &CStickOption::m_iDRel_ButtonS) {}
+    : StickDialogModel(context, kDialog130, kDigitalSliders,
+                       FieldOf<&CStickOption::m_iDRel_ButtonT>(),
+                       FieldOf<&CStickOption::m_iDRel_ButtonS>()) {}
 
 AnalogRelativeModel::AnalogRelativeModel(PageContext& context)
-    : StickDialogModel(context, kDialog135, kRelativeSliders, &CStickOption::m_iARel_ButtonT,
-                       &CStickOption::m_iARel_ButtonS) {}
+    : StickDialogModel(context, kDialog135, kRelativeSliders,
+                       FieldOf<&CStickOption::m_iARel_ButtonT>(),
+                       FieldOf<&CStickOption::m_iARel_ButtonS>()) {}
 
 void AnalogRelativeModel::OnEvent(const Event& event) {
   switch (event.kind) {

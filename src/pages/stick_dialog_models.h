@@ -3,10 +3,10 @@
 // The three stick dialogs: the speeds of the digital mode, the dead zone and speeds of the
 // analog relative mode, and the calibration of the analog absolute mode.
 //
-// The two speed dialogs write every change straight into the store's stick record, so the
-// engine
-// already moves the cursor with the values being tried; the stick page saves them on IDOK
-// and puts its copy back otherwise. The calibration writes nothing itself.
+// The two speed dialogs write every change straight into the store's stick record, without
+// saving it, so the engine already moves the cursor with the values being tried; the stick
+// page saves them on IDOK and puts its copy back otherwise. The calibration writes nothing
+// itself.
 #pragma once
 
 #include <cstdint>
@@ -36,11 +36,13 @@ std::string TurboButtonLabel(std::int32_t button);
 std::string LiveXText(std::int32_t x);
 std::string LiveYText(std::int32_t y);
 
-// A slider and the field of the store's stick record it sets.
+using StickField = RecordField<CStickOption>;
+
+// A slider and the field of the store's stick record it sets; the field's descriptor gives
+// the slider's range and mapping.
 struct SliderBinding {
   int id;
-  const SliderMapping* mapping;
-  std::int32_t CStickOption::*field;
+  const StickField* field;
   bool refillOnRelease = false;  // fill the whole dialog again after storing
 };
 
@@ -51,8 +53,8 @@ class StickDialogModel : public PageModel, public StickDialogIds {
   // `sliders` are set up and filled in their order. Buttons 1018 and 1019 pick the turbo
   // and the slow button into `turboField` and `slowField`.
   StickDialogModel(PageContext& context, const DialogTemplate& tmpl,
-                   std::span<const SliderBinding> sliders, std::int32_t CStickOption::*turboField,
-                   std::int32_t CStickOption::*slowField);
+                   std::span<const SliderBinding> sliders, const StickField& turboField,
+                   const StickField& slowField);
 
   void OnEvent(const Event& event) override;
   // Slider positions from their values, then the slow and turbo labels.
@@ -62,11 +64,11 @@ class StickDialogModel : public PageModel, public StickDialogIds {
 
  private:
   // Runs the detection dialog; stores the button pressed, or -1 when cancelled.
-  void PickButton(std::int32_t CStickOption::*field);
+  void PickButton(const StickField& field);
 
   std::span<const SliderBinding> sliders_;
-  std::int32_t CStickOption::*turboField_;
-  std::int32_t CStickOption::*slowField_;
+  const StickField& turboField_;
+  const StickField& slowField_;
 };
 
 class DigitalSpeedModel : public StickDialogModel {

@@ -55,8 +55,7 @@ void StickPageModel::Refresh() {
 void StickPageModel::SetMode(EStickMode mode) {
   CStickOption option = context_.settings.StickOption();
   option.m_eMode = mode;
-  context_.settings.SetStickOption(option);
-  context_.storage.SerializeStickOption(true);
+  context_.storage.SetStickOption(option);
   Refresh();
 }
 
@@ -65,7 +64,7 @@ void StickPageModel::RunSpeedDialog() {
   const CStickOption saved = context_.settings.StickOption();
   Dialog dialog(context_);
   if (Host().RunModal(dialog) == IDOK) {
-    context_.storage.SerializeStickOption(true);
+    context_.storage.SetStickOption(context_.settings.StickOption());
   } else {
     context_.settings.SetStickOption(saved);
   }
@@ -81,8 +80,7 @@ void StickPageModel::RunCalibration() {
   CStickOption option = context_.settings.StickOption();
   option.m_ptAAbs_TopLeftY = corner.y;
   option.m_ptAAbs_TopLeftX = corner.x;
-  context_.settings.SetStickOption(option);
-  context_.storage.SerializeStickOption(true);
+  context_.storage.SetStickOption(option);
 }
 
 }  // namespace quillaro

@@ -284,6 +284,17 @@ void Storage::UpdateGlobal(GlobalWrite kind, std::function<void(ProfileFile&)> a
   }
 }
 
+void Storage::SetStickOption(const CStickOption& option) {
+  settings_.SetStickOption(option);
+  SerializeStickOption(true);
+}
+
+void Storage::SetPadButton(int index, const CPadButton& button) {
+  if (index < 0 || index >= kPadButtonCount) return;
+  settings_.SetPadButton(index, button);
+  SerializeFavourite(true);
+}
+
 void Storage::SerializeStickOption(bool bSave) {
   CStickOption option = settings_.StickOption();
   if (bSave) {

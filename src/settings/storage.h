@@ -95,6 +95,16 @@ class Storage {
   // is found whatever its length.
   static bool FavouriteNameFits(std::string_view name);
 
+  // Changing a record: each call stores the record in the SettingsStore and saves it at
+  // once, as a change of the settings must be (a failed save is told and loses nothing,
+  // see above). These are how the settings windows change what is on disk; writing the
+  // store alone changes only what the engine uses until the next load (a stick dialog's
+  // values being tried, or the copy its Cancel puts back).
+  void SetStickOption(const CStickOption& option);
+  // The current favourite's button `index` (0..31; any other index changes nothing),
+  // saved with the rest of the favourite's file.
+  void SetPadButton(int index, const CPadButton& button);
+
   // Global settings file.
   void SerializeStickOption(bool bSave);  // the store's stick options, CStickOption::Serialize
   int SerializeAppVersion(bool bSave);    // App/iSaveVersion

@@ -7,7 +7,7 @@
 // average width of the 52 ASCII letters divided by 4 per unit, vertically the font's height
 // divided by 8 per unit. Code and tests address controls by their identifiers.
 //
-// Shared by every page and dialog in src/ui/.
+// Controls are built by their kinds' binders (binders/control_binder.h).
 #pragma once
 
 #include <QDialog>
@@ -21,6 +21,8 @@
 #include "pages/dialog_templates.h"
 
 namespace quillaro {
+
+class ControlBinder;
 
 // The dialog font ("ＭＳ Ｐゴシック" 9 pt) mapped to an installed Japanese proportional Gothic:
 // IPAPGothic, else a Noto Sans CJK JP face, else the default font; 9 pt, drawn slightly
@@ -64,8 +66,8 @@ class DialogPanel : public QWidget {
   void SetControlText(int id, const QString& text);
   // Fits the control's text again, after its items changed (a list's or drop-down's).
   void FitControl(int id);
-  // The template kind each control was built for.
-  ControlKind KindOf(const QWidget* control) const { return kinds_.value(control); }
+  // The binder each control was built by (null for a widget that is none of them).
+  const ControlBinder* BinderOf(const QWidget* control) const;
   // The control built for entry `index` of the template's controls (fixed texts included).
   QWidget* ControlAt(std::size_t index) const {
     return index < built_.size() ? built_[index] : nullptr;
@@ -75,7 +77,7 @@ class DialogPanel : public QWidget {
   const DialogTemplate& tmpl_;
   QHash<int, QWidget*> controls_;
   std::vector<QWidget*> built_;
-  QHash<const QWidget*, ControlKind> kinds_;
+  QHash<const QWidget*, const ControlBinder*> binders_;
 };
 
 // A modal dialog built from a template (caption, size, controls). The push buttons with

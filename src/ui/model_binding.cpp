@@ -2,18 +2,11 @@
 // SPDX-License-Identifier: MIT
 #include "ui/model_binding.h"
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QButtonGroup>
-#include <QComboBox>
 #include <QKeyEvent>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QMouseEvent>
-#include <QPalette>
-#include <QSlider>
-#include <QStringList>
+#include <optional>
 #include <set>
+#include <utility>
 
 #include "ui/dialog_template.h"
 #include "ui/key_capture.h"
@@ -25,40 +18,6 @@ namespace {
 
 QString Text(const std::string& text) {
   return QString::fromStdString(text);
-}
-
-// Sets a radio's or check box's state whatever its group: an exclusive group would refuse
-// to uncheck its checked button, and the model decides every state itself.
-void SetChecked(QAbstractButton* button, bool checked) {
-  QButtonGroup* group = button->group();
-  const bool groupExclusive = group != nullptr && group->exclusive();
-  const bool autoExclusive = button->autoExclusive();
-  if (groupExclusive) group->setExclusive(false);
-  button->setAutoExclusive(false);
-  button->setChecked(checked);
-  button->setAutoExclusive(autoExclusive);
-  if (groupExclusive) group->setExclusive(true);
-}
-
-// A read-only box drawn like an editable one: the look's text colour on the window
-// background; otherwise the style's own colours.
-void SetLook(QLineEdit* edit, const EditLook& look) {
-  QPalette palette = QApplication::palette(edit);
-  if (look.editable) {
-    const QColor background = QApplication::palette().color(QPalette::Active, QPalette::Base);
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-      palette.setColor(group, QPalette::Text, QColor(look.text.r, look.text.g, look.text.b));
-      palette.setColor(group, QPalette::Base, background);
-    }
-  }
-  edit->setPalette(palette);
-}
-
-QStringList Items(const std::vector<std::string>& items) {
-  QStringList list;
-  list.reserve(static_cast<qsizetype>(items.size()));
-  for (const std::string& item : items) list.append(Text(item));
-  return list;
 }
 
 }  // namespace
@@ -94,7 +53,8 @@ ModelBinding::ModelBinding(PageModel& model, DialogPanel& panel, QWidget& owner,
     : model_(model), panel_(panel), owner_(owner), end_(std::move(end)) {
   for (const ControlTemplate& c : panel_.Template().controls) {
     if (c.id == kNoId) continue;
-    if (QWidget* widget = panel_.Control(c.id)) Connect(c, widget);
+    QWidget* widget = panel_.Control(c.id);
+    if (const ControlBinder* binder = panel_.BinderOf(widget)) binder->Bind(*widget, c.id, *this);
   }
 }
 
@@ -102,85 +62,18 @@ ModelBinding::~ModelBinding() {
   WatchKeyboard(false);
 }
 
-void ModelBinding::Connect(const ControlTemplate& c, QWidget* widget) {
-  const int id = c.id;
-  switch (c.kind) {
-    case ControlKind::kPushButton:
-    case ControlKind::kDefPushButton:
-      // A dialog's OK and Cancel reach the model through the dialog (ModelDialog).
-      if (id == IDOK || id == IDCANCEL) break;
-      connect(static_cast<QAbstractButton*>(widget), &QAbstractButton::clicked, this,
-              [this, id] { Dispatch(Event::Click(id)); });
-      break;
-    case ControlKind::kRadio:
-    case ControlKind::kCheckBox:
-      connect(static_cast<QAbstractButton*>(widget), &QAbstractButton::clicked, this,
-              [this, id](bool checked) { Dispatch(Event::Click(id, checked)); });
-      break;
-    case ControlKind::kEdit: {
-      auto* edit = static_cast<QLineEdit*>(widget);
-      connect(edit, &QLineEdit::textChanged, this, [this, id](const QString& text) {
-        if (applying_ == 0) Dispatch(Event::EditChange(id, text.toStdString()));
-      });
-      watched_[edit] = id;
-      edit->installEventFilter(this);
-      // Off until the model asks for it (CaptureKeys).
-      auto* capture = new KeyCapture(edit);
-      capture->SetEnabled(false);
-      connect(capture, &KeyCapture::keyCaptured, this,
-              [this, id](int vkey, int lparam) { Dispatch(Event::Key(id, vkey, lparam)); });
-      captures_[id] = capture;
-      break;
-    }
-    case ControlKind::kComboList:
-      connect(static_cast<QComboBox*>(widget), &QComboBox::activated, this,
-              [this, id](int index) { Dispatch(Event::SelChange(id, index)); });
-      break;
-    case ControlKind::kListBox: {
-      auto* list = static_cast<QListWidget*>(widget);
-      // After the selection has moved (a mouse press moves the current row before it
-      // selects).
-      connect(list, &QListWidget::itemSelectionChanged, this, [this, id, list] {
-        if (applying_ != 0) return;
-        const QList<QListWidgetItem*> selected = list->selectedItems();
-        if (!selected.isEmpty()) Dispatch(Event::SelChange(id, list->row(selected.front())));
-      });
-      break;
-    }
-    case ControlKind::kSlider: {
-      auto* slider = static_cast<QSlider*>(widget);
-      connect(slider, &QSlider::valueChanged, this, [this, id](int value) {
-        if (applying_ == 0) Dispatch(Event::SliderMoved(id, value));
-      });
-      watched_[slider] = id;
-      slider->installEventFilter(this);
-      break;
-    }
-    case ControlKind::kStatic:
-    case ControlKind::kStaticCentre:
-    case ControlKind::kGroupBox:
-    case ControlKind::kIcon:
-      break;
-  }
+void ModelBinding::Forward(const Event& event) {
+  if (applying_ == 0) Dispatch(event);
+}
+
+void ModelBinding::Watch(QWidget& widget, std::function<void(QEvent&)> handler) {
+  watched_[&widget] = std::move(handler);
+  widget.installEventFilter(this);
 }
 
 bool ModelBinding::eventFilter(QObject* watched, QEvent* event) {
-  const QEvent::Type type = event->type();
   const auto it = watched_.find(watched);
-  if (it == watched_.end()) return false;
-  const int id = it->second;
-  if (type == QEvent::FocusIn || type == QEvent::FocusOut) {
-    if (qobject_cast<QLineEdit*>(watched) != nullptr) {
-      Dispatch(Event::Focus(id, type == QEvent::FocusIn));
-    }
-  } else if (type == QEvent::MouseButtonRelease &&
-             static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-    // Before the slider sees the release: a click beside the handle has moved it on the
-    // press, and a drag has moved it with the mouse, so the position is final.
-    if (auto* slider = qobject_cast<QSlider*>(watched); slider != nullptr && slider->isEnabled()) {
-      Dispatch(Event::SliderReleased(id, slider->value()));
-    }
-  }
+  if (it != watched_.end()) it->second(*event);
   return false;
 }
 
@@ -192,48 +85,26 @@ void ModelBinding::Detach() {
 
 void ModelBinding::Dispatch(const Event& event) {
   if (detached_) return;
+  // A focus asked for during the event goes to the control once it shows the event's
+  // changes (a text set after the focus still ends selected whole). An event handled inside
+  // this one (a modal run's) has its own.
+  const std::optional<int> outer = std::exchange(focus_, std::nullopt);
   const Changes changes = model_.Handle(event, *this);
   ++applying_;
   for (const ControlChange& change : changes) Apply(change);
   --applying_;
+  if (focus_) {
+    QWidget* widget = panel_.Control(*focus_);
+    if (const ControlBinder* binder = panel_.BinderOf(widget)) binder->Focus(*widget);
+  }
+  focus_ = outer;
 }
 
 void ModelBinding::Apply(const ControlChange& change) {
   QWidget* widget = panel_.Control(change.id);
-  if (widget == nullptr) return;
-  auto* list = qobject_cast<QListWidget*>(widget);
-  auto* combo = qobject_cast<QComboBox*>(widget);
-  auto* slider = qobject_cast<QSlider*>(widget);
-  if (change.items) {
-    if (list != nullptr) {
-      list->clear();
-      list->addItems(Items(*change.items));
-      if (!change.selection) list->setCurrentRow(-1);
-    } else if (combo != nullptr) {
-      combo->clear();
-      combo->addItems(Items(*change.items));
-      if (!change.selection) combo->setCurrentIndex(-1);
-    }
-  }
-  if (change.items) panel_.FitControl(change.id);
-  if (change.selection) {
-    if (list != nullptr) list->setCurrentRow(*change.selection);
-    if (combo != nullptr) combo->setCurrentIndex(*change.selection);
-  }
-  if (change.range && slider != nullptr) {
-    slider->setRange(change.range->min, change.range->max);
-    slider->setTickInterval(change.range->tickFrequency);
-    slider->setPageStep(change.range->pageSize);
-    slider->setSingleStep(1);
-  }
-  if (change.position && slider != nullptr) slider->setValue(*change.position);
-  if (change.text) panel_.SetControlText(change.id, Text(*change.text));
-  if (change.look) {
-    if (auto* edit = qobject_cast<QLineEdit*>(widget)) SetLook(edit, *change.look);
-  }
-  if (change.checked) {
-    if (auto* button = qobject_cast<QAbstractButton*>(widget)) SetChecked(button, *change.checked);
-  }
+  const ControlBinder* binder = panel_.BinderOf(widget);
+  if (binder == nullptr) return;
+  if (binder->Apply(*widget, change)) panel_.FitControl(change.id);
   if (change.enabled) widget->setEnabled(*change.enabled);
   if (change.visible) widget->setVisible(*change.visible);
 }
@@ -282,10 +153,7 @@ void ModelBinding::KillTimer(int id) {
 }
 
 void ModelBinding::Focus(int id) {
-  QWidget* widget = panel_.Control(id);
-  if (widget == nullptr) return;
-  if (auto* edit = qobject_cast<QLineEdit*>(widget)) edit->selectAll();
-  widget->setFocus();
+  focus_ = id;
 }
 
 void ModelBinding::EndDialog(int result) {
@@ -293,9 +161,8 @@ void ModelBinding::EndDialog(int result) {
 }
 
 void ModelBinding::CaptureKeys(int id, bool on) {
-  if (const auto it = captures_.find(id); it != captures_.end() && it->second) {
-    it->second->SetEnabled(on);
-  }
+  QWidget* widget = panel_.Control(id);
+  if (const ControlBinder* binder = panel_.BinderOf(widget)) binder->CaptureKeys(*widget, on);
 }
 
 bool ModelBinding::KeyDown(int vkey) const {
@@ -380,6 +247,57 @@ void ModelDialog::done(int result) {
     binding_->Dispatch(Event::Destroy());
   }
   TemplateDialog::done(result);
+}
+
+ModelSheet::ModelSheet(SheetModel& model, QWidget* parent) : ModelSheet(nullptr, &model, parent) {}
+
+ModelSheet::ModelSheet(std::unique_ptr<SheetModel> owned, QWidget* parent)
+    : ModelSheet(std::move(owned), nullptr, parent) {}
+
+ModelSheet::ModelSheet(std::unique_ptr<SheetModel> owned, SheetModel* model, QWidget* parent)
+    : PropertySheet(QString(),
+                    (model != nullptr ? *model : *owned).Buttons() == SheetButtons::kOkCancel
+                        ? Buttons::kOkCancel
+                        : Buttons::kNone,
+                    parent),
+      owned_(std::move(owned)),
+      model_(model != nullptr ? *model : *owned_) {
+  setWindowTitle(QString::fromStdString(model_.Title()));
+  for (int i = 0; i < model_.PageCount(); ++i) AddPage(new ModelPage(model_.Page(i), this));
+}
+
+ModelSheet::~ModelSheet() {
+  // Destroyed without an end (its owner went first): the active page still lets go of what
+  // it holds. The pages go with the window, after the model.
+  Deactivate(false);
+  for (int i = 0; i < PageCount(); ++i) PageAt(i)->Binding().Detach();
+}
+
+int ModelSheet::Run() {
+  return ExecModal(*this).value_or(QDialog::Rejected) == QDialog::Accepted ? IDOK : IDCANCEL;
+}
+
+void ModelSheet::setVisible(bool visible) {
+  if (visible && !shown_) {
+    shown_ = true;
+    // An index that names no page leaves the page set before.
+    SetActivePage(model_.StartPage());
+  }
+  PropertySheet::setVisible(visible);
+}
+
+void ModelSheet::done(int result) {
+  // OK and Cancel alike: the model learns the page the sheet ended on.
+  model_.Ended(GetActiveIndex(), result == QDialog::Accepted ? IDOK : IDCANCEL);
+  PropertySheet::done(result);
+}
+
+int RunModalDialog(PageModel& model, QWidget* parent) {
+  return ModelDialog(model, parent).Run();
+}
+
+int RunModalSheetDialog(SheetModel& model, QWidget* parent) {
+  return ModelSheet(model, parent).Run();
 }
 
 }  // namespace quillaro

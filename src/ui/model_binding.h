@@ -3,27 +3,29 @@
 // The Qt host of a page model: forwards the events of the widgets built from the model's
 // template to the model, applies the control changes it answers with, and carries out its
 // requests (modal dialogs and sheets, message boxes, timers, focus, key capture, the end
-// of a dialog). It decides nothing itself.
+// of a dialog). It decides nothing itself, and knows no kind of control: each control's
+// binder (binders/control_binder.h) connects its events and shows its changes.
 //
-// Used by every page, dialog and sheet unit of src/ui/.
+// Every page, dialog and sheet of the settings windows is one of the hosts below, whatever
+// its model.
 #pragma once
 
 #include <QObject>
-#include <QPointer>
 #include <QTimer>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "pages/page_model.h"
+#include "ui/binders/control_binder.h"
 #include "ui/property_sheet.h"
 
 namespace quillaro {
 
 class DialogPanel;
-class KeyCapture;
 
-class ModelBinding final : public QObject, public DialogHost {
+class ModelBinding final : public QObject, public DialogHost, private ControlEvents {
   Q_OBJECT
 
  public:
@@ -37,6 +39,8 @@ class ModelBinding final : public QObject, public DialogHost {
   PageModel& Model() const { return model_; }
   // Delivers one event to the model and applies its answer; nothing once detached.
   void Dispatch(const Event& event);
+  // Delivers a timer's event now, as if it had fired (tests step timers this way).
+  void FireTimer(int id) { Dispatch(Event::Timer(id)); }
   // Delivers no more events: the model is about to go while the widgets stay a little
   // longer (a sheet owning its model destroys its pages after it).
   void Detach();
@@ -61,21 +65,26 @@ class ModelBinding final : public QObject, public DialogHost {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void Connect(const ControlTemplate& control, QWidget* widget);
+  // ControlEvents.
+  void Forward(const Event& event) override;
+  void Notify(const Event& event) override { Dispatch(event); }
+  QObject& Receiver() override { return *this; }
+  void Watch(QWidget& widget, std::function<void(QEvent&)> handler) override;
+
   void Apply(const ControlChange& change);
 
   PageModel& model_;
   DialogPanel& panel_;
   QWidget& owner_;
   std::function<void(int)> end_;
-  std::map<QObject*, int> watched_;  // edit boxes and sliders whose events are filtered
+  std::map<QObject*, std::function<void(QEvent&)>> watched_;
   std::map<int, std::unique_ptr<QTimer>> timers_;
-  std::map<int, QPointer<KeyCapture>> captures_;
   // The program's keyboard state: virtual-key codes of the keys down, seen by an event
   // filter on the application while WatchKeyboard is on.
   class KeyboardWatcher;
   std::unique_ptr<KeyboardWatcher> keyboard_;
-  int applying_ = 0;  // changes being applied raise no events
+  std::optional<int> focus_;  // the control to focus once the event's changes show
+  int applying_ = 0;          // changes being applied raise no events
   bool detached_ = false;
 };
 
@@ -139,8 +148,58 @@ class ModelDialog : public TemplateDialog {
   int result_ = IDCANCEL;
 };
 
-// Runs a model's dialog or sheet modally with the Qt unit that hosts it, owned by `parent`;
-// returns the model's result.
+// A property sheet hosting a sheet model: a page per page model, the model's title and
+// buttons, opening on the model's start page when first shown. Ending it (done(), OK and
+// Cancel of a modal sheet) tells the model which page was active; however it goes, the
+// active page is left first.
+class ModelSheet : public PropertySheet {
+  Q_OBJECT
+
+ public:
+  // `model` outlives the sheet; or the sheet keeps `owned` for its life.
+  ModelSheet(SheetModel& model, QWidget* parent);
+  ModelSheet(std::unique_ptr<SheetModel> owned, QWidget* parent);
+  ~ModelSheet() override;
+
+  SheetModel& Model() const { return model_; }
+  template <class Model>
+  Model& ModelAs() const {
+    return static_cast<Model&>(model_);
+  }
+  // The page of the model's page `index`, or null.
+  ModelPage* PageAt(int index) const { return static_cast<ModelPage*>(Page(index)); }
+  // Runs the sheet modally to its parent's window (ExecModal): IDOK or IDCANCEL (also when
+  // it was not shown because the open modal windows are being ended).
+  int Run();
+
+  void setVisible(bool visible) override;
+
+ protected:
+  void done(int result) override;
+
+ private:
+  ModelSheet(std::unique_ptr<SheetModel> owned, SheetModel* model, QWidget* parent);
+
+  std::unique_ptr<SheetModel> owned_;
+  SheetModel& model_;
+  bool shown_ = false;
+};
+
+// The model of type `Model` that `window` (a ModelDialog, ModelSheet or ModelPage) hosts;
+// null when it hosts none or another.
+template <class Model>
+Model* HostedModel(QObject* window) {
+  if (auto* dialog = qobject_cast<ModelDialog*>(window)) {
+    return dynamic_cast<Model*>(&dialog->Binding().Model());
+  }
+  if (auto* page = qobject_cast<ModelPage*>(window)) {
+    return dynamic_cast<Model*>(&page->Binding().Model());
+  }
+  if (auto* sheet = qobject_cast<ModelSheet*>(window)) return dynamic_cast<Model*>(&sheet->Model());
+  return nullptr;
+}
+
+// Runs a model's dialog or sheet modally, owned by `parent`; returns the model's result.
 int RunModalDialog(PageModel& model, QWidget* parent);
 int RunModalSheetDialog(SheetModel& model, QWidget* parent);
 

@@ -4,10 +4,9 @@
 
 #include <QCloseEvent>
 #include <QFile>
+#include <memory>
 
-#include "ui/prop_button.h"
-#include "ui/prop_stick.h"
-#include "ui/prop_test.h"
+#include "pages/commands.h"
 
 namespace quillaro {
 namespace {
@@ -17,17 +16,8 @@ constexpr const char* kIconResource = ":/icons/quillaro.svg";
 }  // namespace
 
 CPropsheetMain::CPropsheetMain(UiContext& context, int startPage, QWidget* parent)
-    : PropertySheet(QString(), Buttons::kNone, parent), model_(context) {
-  setWindowTitle(QString::fromStdString(model_.Title()));
+    : ModelSheet(std::make_unique<MainSheetModel>(context), parent) {
   setModal(false);
-  m_pageButton = new CPropButton(model_.ButtonPage(), this);
-  m_pageStick = new CPropStick(model_.StickPage(), this);
-  m_pageTest = new CPropTest(model_.TestPage(), this);
-  m_pageAutoSwitch = new ModelPage(model_.AutoSwitchPage(), this);
-  AddPage(m_pageButton);
-  AddPage(m_pageStick);
-  AddPage(m_pageTest);
-  AddPage(m_pageAutoSwitch);
   SetActivePage(startPage);
   if (QFile::exists(QString::fromUtf8(kIconResource))) {
     m_hIcon = QIcon(QString::fromUtf8(kIconResource));
@@ -35,27 +25,10 @@ CPropsheetMain::CPropsheetMain(UiContext& context, int startPage, QWidget* paren
   }
 }
 
-CPropsheetMain::~CPropsheetMain() {
-  // Destroyed without a close (the owner went first): the active page still lets go of
-  // what it holds. The pages go with the window, after the model.
-  Deactivate(false);
-  for (ModelPage* page :
-       std::initializer_list<ModelPage*>{m_pageButton, m_pageStick, m_pageTest, m_pageAutoSwitch}) {
-    page->Binding().Detach();
-  }
-}
-
-void CPropsheetMain::setVisible(bool visible) {
-  if (visible && !initialised_) {
-    initialised_ = true;
-    // An index that names no page leaves the start page active.
-    SetActivePage(model_.StartPage());
-  }
-  PropertySheet::setVisible(visible);
-}
+CPropsheetMain::~CPropsheetMain() = default;
 
 void CPropsheetMain::RefreshButtonPage() {
-  m_pageButton->OnUpdateControl();
+  ButtonPage()->Binding().Dispatch(Event::Command(ID_UPDATE_CONTROL));
 }
 
 int CPropsheetMain::ActivePageIndex() const {
@@ -63,14 +36,14 @@ int CPropsheetMain::ActivePageIndex() const {
 }
 
 void CPropsheetMain::StoreActivePage() {
-  model_.RememberPage(ActivePageIndex());
+  Model().RememberPage(ActivePageIndex());
 }
 
 void CPropsheetMain::closeEvent(QCloseEvent* event) {
   event->accept();
   if (closed_) return;
   closed_ = true;
-  model_.Ended(ActivePageIndex(), IDCANCEL);
+  Model().Ended(ActivePageIndex(), IDCANCEL);
   Deactivate(false);
   hide();
   emit closed();

@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Quillaro developers
 // SPDX-License-Identifier: MIT
 // The main settings sheet in Qt, hosting MainSheetModel: a modeless window with the
-// button, stick, test and automatic-switch pages.
+// button, stick, test and automatic-switch pages. What it adds to a sheet of a model is its life beside the
+// main frame, which a modal run does not have.
 //
 // Used by the application's main frame: construct, show, RefreshButtonPage
 // on a favourite chosen from the tray, StoreActivePage when the session saves, close() on
@@ -10,20 +11,14 @@
 #pragma once
 
 #include <QIcon>
-#include <memory>
 
 #include "pages/main_sheet_model.h"
-#include "ui/property_sheet.h"
+#include "ui/model_binding.h"
 #include "ui/ui_context.h"
 
 namespace quillaro {
 
-class CPropButton;
-class ModelPage;
-class CPropStick;
-class CPropTest;
-
-class CPropsheetMain : public PropertySheet {
+class CPropsheetMain : public ModelSheet {
   Q_OBJECT
 
  public:
@@ -35,7 +30,7 @@ class CPropsheetMain : public PropertySheet {
   CPropsheetMain(UiContext& context, int startPage, QWidget* parent = nullptr);
   ~CPropsheetMain() override;
 
-  MainSheetModel& Model() { return model_; }
+  MainSheetModel& Model() const { return ModelAs<MainSheetModel>(); }
   // ID_UPDATE_CONTROL for the button page: refreshes it from memory when its page has been
   // shown since the sheet opened; otherwise does nothing (the page fills itself when shown).
   void RefreshButtonPage();
@@ -43,13 +38,10 @@ class CPropsheetMain : public PropertySheet {
   // Stores the active page as the one to open on next time, as closing does.
   void StoreActivePage();
 
-  CPropButton* ButtonPage() const { return m_pageButton; }
-  CPropStick* StickPage() const { return m_pageStick; }
-  CPropTest* TestPage() const { return m_pageTest; }
-  ModelPage* AutoSwitchPage() const { return m_pageAutoSwitch; }
-
-  // The first showing opens the remembered page.
-  void setVisible(bool visible) override;
+  ModelPage* ButtonPage() const { return PageAt(kButtonPage); }
+  ModelPage* StickPage() const { return PageAt(kStickPage); }
+  ModelPage* TestPage() const { return PageAt(kTestPage); }
+  ModelPage* AutoSwitchPage() const { return PageAt(kAutoSwitchPage); }
 
  signals:
   void closed();
@@ -60,13 +52,7 @@ class CPropsheetMain : public PropertySheet {
   void reject() override;
 
  private:
-  MainSheetModel model_;
-  CPropButton* m_pageButton;
-  CPropStick* m_pageStick;
-  CPropTest* m_pageTest;
-  ModelPage* m_pageAutoSwitch;
   QIcon m_hIcon;
-  bool initialised_ = false;
   bool closed_ = false;
 };
 

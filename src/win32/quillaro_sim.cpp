@@ -4,8 +4,8 @@
 // window. Its options, trace and messages are those of `quillaro --simulate` on Linux.
 #include <iostream>
 
+#include "app/cli/command_line.h"
 #include "app/cli/simulate.h"
-#include "app/cli/simulate_args.h"
 #include "build_info.h"
 #include "settings/path_text.h"
 #include "settings/settings_dir.h"
@@ -21,28 +21,25 @@ int main() {
   using namespace quillaro;
   UseUtf8BinaryOutput();
   SetProfileFormat(SystemProfileFormat());
-  const SimulateArgs args = ParseSimulateArgs(Utf8Arguments());
+  const CommandLine args = ParseCommandLine(CliProgram::kQuillaroSim, Utf8Arguments());
   switch (args.mode) {
-    case SimulateArgs::Mode::kError:
+    case RunMode::kError:
       std::cerr << "quillaro-sim: " << args.error
                 << "\nTry 'quillaro-sim --help' for more information.\n";
       return kExitBadUsage;
-    case SimulateArgs::Mode::kHelp:
-      std::cout << SimulateHelpText(
-          "quillaro-sim",
-          {"the program's folder when Quillaro.ini stands beside it,", "else %APPDATA%\\Quillaro",
-           "(here: " + PathToUtf8(DefaultSettingsDir()) + ")"});
+    case RunMode::kHelp:
+      std::cout << HelpText(CliProgram::kQuillaroSim, PathToUtf8(DefaultSettingsDir()));
       return 0;
-    case SimulateArgs::Mode::kVersion:
+    case RunMode::kVersion:
       std::cout << kVersionText << '\n';
       return 0;
-    case SimulateArgs::Mode::kSimulate:
+    default:  // the simulation: the definition gives quillaro-sim no other mode
       break;
   }
   // Read as it is found: a missing folder is refused, not created.
   const std::filesystem::path dir =
       args.settingsDir ? Utf8ToPath(*args.settingsDir) : DefaultSettingsDir();
-  SimulateOptions options = args.options;
+  SimulateOptions options = args.simulate;
   options.settingsDir = PathToUtf8(dir);
   options.programName = "quillaro-sim";
   return RunSimulate(options, std::cout, std::cerr);

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <set>
 
-#include "app/command_line.h"
+#include "app/cli/command_line.h"
 #include "app/settings_dir.h"
 
 using namespace quillaro;
@@ -20,11 +20,11 @@ Q_DECLARE_METATYPE(quillaro::RunMode)
 namespace {
 
 CommandLine Parse(const QString& line) {
-  std::vector<std::string> arguments = {"quillaro"};
+  std::vector<std::string> arguments;
   if (!line.isEmpty()) {
     for (const QString& word : line.split(' ')) arguments.push_back(word.toStdString());
   }
-  return ParseCommandLine(arguments);
+  return ParseCommandLine(CliProgram::kQuillaro, arguments);
 }
 
 }  // namespace
@@ -67,12 +67,12 @@ void CommandLineTest::modes() {
 void CommandLineTest::values() {
   CommandLine parsed = Parse("");
   QVERIFY(!parsed.settingsDir);
-  QVERIFY(parsed.output == OutputKind::kAuto);
+  QVERIFY(parsed.output == &kAutoOutput);
 
   parsed = Parse("--settings-dir /tmp/q --output trace");
   QCOMPARE(parsed.settingsDir.value_or(""), std::string("/tmp/q"));
-  QVERIFY(parsed.output == OutputKind::kTrace);
-  QVERIFY(Parse("--output x11").output == OutputKind::kX11);
+  QVERIFY(parsed.output == &kTraceOutput);
+  QVERIFY(Parse("--output x11").output == &kX11Output);
 
   parsed = Parse("--simulate replay.txt --screen 800x600 --cursor 10,-20 --settings-dir d");
   QCOMPARE(parsed.simulate.replayPath, std::string("replay.txt"));
@@ -91,19 +91,20 @@ void CommandLineTest::values() {
   // other folder.
   for (const std::string& path : {std::string("/tmp/\xff\xfe-latin\xe9"), std::string("設定/x"),
                                   std::string("\x83\x5c\x83\x74")}) {
-    parsed = ParseCommandLine({"quillaro", "--settings-dir", path, "--simulate", path + ".jsonl"});
+    parsed = ParseCommandLine(CliProgram::kQuillaro,
+                              {"--settings-dir", path, "--simulate", path + ".jsonl"});
     QCOMPARE(parsed.settingsDir.value_or(""), path);
     QCOMPARE(parsed.simulate.replayPath, path + ".jsonl");
-    parsed = ParseCommandLine({"quillaro", "--settings-dir=" + path});
+    parsed = ParseCommandLine(CliProgram::kQuillaro, {"--settings-dir=" + path});
     QCOMPARE(parsed.settingsDir.value_or(""), path);
   }
   // Messages name a bad value with its bytes, too.
-  parsed = ParseCommandLine({"quillaro", "--output", "\xff"});
+  parsed = ParseCommandLine(CliProgram::kQuillaro, {"--output", "\xff"});
   QVERIFY(parsed.error.find("'\xff'") != std::string::npos);
 
   for (const char* option : {"--settings-dir", "--output", "--simulate", "--headless", "--screen",
                              "--cursor", "--quit", "--help", "--version"}) {
-    QVERIFY2(HelpText().find(option) != std::string::npos, option);
+    QVERIFY2(HelpText(CliProgram::kQuillaro).find(option) != std::string::npos, option);
   }
 }
 
@@ -174,10 +175,10 @@ void CommandLineTest::settingsFolder() {
   QVERIFY(error.find("below") != std::string::npos);
 }
 
-// The help is generated from the parser's options; the man page is written by hand, so it
-// must list exactly the options the parser takes, each as an item of its OPTIONS section.
+// The help and the man page as built list exactly the options the parser takes, each as an
+// item of the page's OPTIONS section.
 void CommandLineTest::helpAndManPageAgree() {
-  const std::vector<std::string> names = CommandLineOptionNames();
+  const std::vector<std::string> names = CommandLineOptionNames(CliProgram::kQuillaro);
   const std::set<std::string> parserNames(names.begin(), names.end());
   QCOMPARE(parserNames.size(), names.size());
   for (const char* name : {"-h", "--help", "--settings-dir", "--quit"}) {
@@ -209,7 +210,7 @@ void CommandLineTest::helpAndManPageAgree() {
   QVERIFY2(differences.empty(), differences.c_str());
 
   // Every line of the help fits a terminal of 80 columns.
-  for (const QString& line : QString::fromStdString(HelpText()).split(u'\n')) {
+  for (const QString& line : QString::fromStdString(HelpText(CliProgram::kQuillaro)).split(u'\n')) {
     QVERIFY2(line.size() < 80, qPrintable(line));
   }
 }

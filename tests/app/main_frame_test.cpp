@@ -18,6 +18,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "app/fatal_error.h"
@@ -25,17 +26,13 @@
 #include "app/shutdown/exit_status.h"
 #include "app/tray_menu.h"
 #include "engine_fakes.h"
+#include "pages/button_sheet_model.h"
+#include "pages/detect_button_model.h"
+#include "pages/input_name_model.h"
+#include "pages/stick_dialog_models.h"
 #include "settings/profile.h"
-#include "ui/dlg_analog_absolute.h"
-#include "ui/dlg_analog_relative.h"
-#include "ui/dlg_detect_button.h"
-#include "ui/dlg_digital_speed.h"
-#include "ui/dlg_input_name.h"
 #include "ui/modal_runs.h"
-#include "ui/prop_button.h"
-#include "ui/prop_stick.h"
 #include "ui/propsheet_main.h"
-#include "ui/propsheet_setting_button.h"
 
 using namespace quillaro;
 namespace fs = std::filesystem;
@@ -206,10 +203,17 @@ std::string FileText(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// Whether the innermost modal window is shown and is a `T`: a kind of window, or the
+// model that the window hosts.
 template <class T>
 bool InnermostIs() {
-  auto* window = qobject_cast<T*>(ModalRuns::Innermost());
-  return window != nullptr && window->isVisible();
+  QDialog* window = ModalRuns::Innermost();
+  if (window == nullptr || !window->isVisible()) return false;
+  if constexpr (std::is_base_of_v<QObject, T>) {
+    return qobject_cast<T*>(window) != nullptr;
+  } else {
+    return HostedModel<T>(window) != nullptr;
+  }
 }
 
 // One step of a walk through the modal windows: once `ready` holds, `act` runs from the
@@ -722,12 +726,12 @@ OpenWindow WindowsFor(const QString& state, std::function<CMainFrame&()> frame, 
     return [sheet, id] { QTest::mouseClick(sheet()->StickPage()->Control(id), Qt::LeftButton); };
   };
   const Step detection{[] { return true; }, clickButtonPage(ButtonPageIds::IDC_SETTING)};
-  const Step pressButton0{InnermostIs<CDlgDetectButton>, [&fx] {
+  const Step pressButton0{InnermostIs<DetectButtonModel>, [&fx] {
                             fx.Controller().attached = true;
                             fx.Controller().SetButton0(true);
                             fx.Tick(2);  // opens, then reads: the dialog sees button 0
                           }};
-  const Step waitDetection{InnermostIs<CDlgDetectButton>, [] {}};
+  const Step waitDetection{InnermostIs<DetectButtonModel>, [] {}};
   auto clickIn = [](std::function<bool()> ready, int id) {
     return Step{std::move(ready), [id] { ClickInnermost(id); }};
   };
@@ -735,45 +739,45 @@ OpenWindow WindowsFor(const QString& state, std::function<CMainFrame&()> frame, 
   const int slow = StickDialogIds::kSlowButton;
 
   const Step clickCopy{[] { return true; }, clickButtonPage(ButtonPageIds::IDC_COPY)};
-  const Step nameDialog{InnermostIs<CDlgInputName>, [] {}};
+  const Step nameDialog{InnermostIs<InputNameModel>, [] {}};
   const Step messageBox{InnermostIs<QMessageBox>, [] {}};
   // The state's name, the page and stick mode the sheet starts with, and the steps.
   const std::map<QString, OpenWindow> windows = {
       {"detection", {0, 0, {detection, waitDetection}}},
       {"per-button sheet",
-       {0, 0, {detection, pressButton0, {InnermostIs<CPropsheetSettingButton>, [] {}}}}},
+       {0, 0, {detection, pressButton0, {InnermostIs<ButtonSheetModel>, [] {}}}}},
       {"name dialog", {0, 0, {clickCopy, nameDialog}}},
       // Copying under the proposed name: the name is taken.
-      {"name refused", {0, 0, {clickCopy, clickIn(InnermostIs<CDlgInputName>, IDOK), messageBox}}},
+      {"name refused", {0, 0, {clickCopy, clickIn(InnermostIs<InputNameModel>, IDOK), messageBox}}},
       {"delete confirmation",
        {0, 0, {{[] { return true; }, clickButtonPage(ButtonPageIds::IDC_DELETE)}, messageBox}}},
       {"digital speed",
        {1,
         STICK_DIGITAL,
         {{[] { return true; }, clickStickPage(StickPageIds::kSetDigital)},
-         {InnermostIs<CDlgDigitalSpeed>, [] {}}}}},
+         {InnermostIs<DigitalSpeedModel>, [] {}}}}},
       {"digital speed, detection",
        {1,
         STICK_DIGITAL,
         {{[] { return true; }, clickStickPage(StickPageIds::kSetDigital)},
-         clickIn(InnermostIs<CDlgDigitalSpeed>, turbo),
+         clickIn(InnermostIs<DigitalSpeedModel>, turbo),
          waitDetection}}},
       {"analog relative, detection",
        {1,
         STICK_ANALOG_RELATIVE,
         {{[] { return true; }, clickStickPage(StickPageIds::kSetAnalogRelative)},
-         clickIn(InnermostIs<CDlgAnalogRelative>, slow),
+         clickIn(InnermostIs<AnalogRelativeModel>, slow),
          waitDetection}}},
       {"analog absolute",
        {1,
         STICK_ANALOG_ABSOLUTE,
         {{[] { return true; }, clickStickPage(StickPageIds::kSetAnalogAbsolute)},
-         {InnermostIs<CDlgAnalogAbsolute>, [] {}}}}},
+         {InnermostIs<AnalogAbsoluteModel>, [] {}}}}},
       {"fatal box over detection",
        {0,
         0,
         {detection,
-         {InnermostIs<CDlgDetectButton>,
+         {InnermostIs<DetectButtonModel>,
           [frame] { frame().ReportFatalError(FatalError::kControllerInit); }},
          messageBox}}},
   };
@@ -923,7 +927,11 @@ void MainFrameTest::aFavouriteChosenWhileTheButtonPageAsksEndsItsWindowsFirst() 
   QCOMPARE(frame->Settings().Favourite(), std::string("Two"));
   QCOMPARE(frame->Settings().PadButton(0).m_nKeyboardVKey, 20);
   QCOMPARE(frame->SettingSheet(), sheet);
-  QCOMPARE(sheet->ButtonPage()->m_lbFavourites->currentItem()->text(), QStringLiteral("Two"));
+  QCOMPARE(sheet->ButtonPage()
+               ->ControlAs<QListWidget>(ButtonPageIds::IDC_FAVOURITES)
+               ->currentItem()
+               ->text(),
+           QStringLiteral("Two"));
   // Nothing written, renamed, copied or deleted: both files as they were, and no other.
   QCOMPARE(FileText(fx.Dir() / "ButtonSetting" / "One.ini"), one);
   QCOMPARE(FileText(fx.Dir() / "ButtonSetting" / "Two.ini"), two);

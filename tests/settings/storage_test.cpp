@@ -446,6 +446,32 @@ SettingsStore::Snapshot ChangeAndSaveEverything(SettingsStore& settings, Storage
   return settings.TakeSnapshot();
 }
 
+// A change of a record is one call: it is in the store, which the engine reads, and in the
+// file, which the next start reads, when the call returns.
+TEST_F(StorageTest, ARecordChangedThroughTheStorageIsStoredAndSaved) {
+  storage_->LoadAtStartUp();
+  CStickOption stick = settings_.StickOption();
+  stick.m_eMode = STICK_KEYBOARD;
+  stick.m_iARel_ButtonS = -1;
+  storage_->SetStickOption(stick);
+  CPadButton button;
+  button.m_eButtonType = BUTTON_KEYBOARD;
+  button.m_nKeyboardVKey = 0x41;
+  storage_->SetPadButton(31, button);
+  storage_->SetPadButton(32, CPadButton{});  // no such button: nothing changes
+  storage_->SetPadButton(-1, CPadButton{});
+  EXPECT_EQ(settings_.StickOption(), stick);
+  EXPECT_EQ(settings_.PadButton(31), button);
+
+  SettingsStore next;
+  Storage reader(next, dir_);
+  reader.LoadAtStartUp();
+  EXPECT_EQ(next.StickOption(), stick);
+  PadButtonArray expected = ReadDefaults();
+  expected[31] = button;
+  EXPECT_EQ(next.PadButtons(), expected);
+}
+
 TEST_F(StorageTest, ReadOnlyFilesStayAsTheyWereAndMemoryKeepsItsValues) {
   storage_->LoadLastFavourite();
   storage_->SerializeStickOption(true);
@@ -456,12 +482,10 @@ TEST_F(StorageTest, ReadOnlyFilesStayAsTheyWereAndMemoryKeepsItsValues) {
 
   CPadButton b = settings_.PadButton(9);
   b.m_eButtonType = BUTTON_FUNCTION;
-  settings_.SetPadButton(9, b);
+  storage_->SetPadButton(9, b);
   CStickOption stick = settings_.StickOption();
   stick.m_iDRel_Speed = 1234;
-  settings_.SetStickOption(stick);
-  storage_->SerializeStickOption(true);
-  storage_->SerializeFavourite(true);
+  storage_->SetStickOption(stick);
   storage_->SetCurrentFavourite("other");
 
   EXPECT_EQ(Read(dir_ / P("Quillaro.ini")), global);

@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "settings/records.h"
-#include "settings/settings_store.h"
 #include "settings/storage.h"
 
 namespace quillaro::fixture {
@@ -34,13 +33,10 @@ inline CPadButton Button0() {
 
 // Writes the folder's settings in the program's order of saves.
 inline void WriteSettings(Storage& storage) {
-  SettingsStore& settings = storage.Settings();
-  settings.SetStickOption(StickOption());
-  settings.SetPadButton(0, Button0());
   storage.SerializeAppVersion(true);
   storage.SetCurrentFavourite(std::string(kFavourite));
-  storage.SerializeFavourite(true);
-  storage.SerializeStickOption(true);
+  storage.SetPadButton(0, Button0());
+  storage.SetStickOption(StickOption());
   storage.SaveLastActivePage(kPage);
 }
 

@@ -33,6 +33,7 @@ constexpr ControlTemplate kControls[] = {
     {20, ControlKind::kListBox, "", 30, 14, 50, 20, kFlagSorted},
     {21, ControlKind::kStatic, "short", 30, 35, 40, 5},
     {22, ControlKind::kEdit, "", 60, 4, 20, 12, kFlagReadOnly | kFlagDisabled},
+    {13, ControlKind::kRadio, "d", 4, 34, 20, 10, kFlagTabStop},
 };
 constexpr DialogTemplate kTemplate{900, "試験", 90, 60, kControls};
 
@@ -74,7 +75,7 @@ class DialogTemplateTest : public QObject {
  private slots:
   void dialogUnitsFollowTheFontsNaturalWidth();
   void controlsSitAtTheirTemplateRectangles();
-  void consecutiveRadiosFormOneGroup();
+  void radioGroupsBeginAtTabStops();
   void listOrderAgreesWithQt();
   void sheetActivatesPagesWhenShownAndWhenLeft();
   void okStaysOpenWhenThePageRefusesToBeLeft();
@@ -117,17 +118,23 @@ void DialogTemplateTest::controlsSitAtTheirTemplateRectangles() {
   QCOMPARE(panel.ControlAs<QLabel>(21)->text(), QStringLiteral("変更"));
 }
 
-void DialogTemplateTest::consecutiveRadiosFormOneGroup() {
+// A group runs from a radio that is a tab stop (or the first) over the radios without one,
+// also across other controls between them.
+void DialogTemplateTest::radioGroupsBeginAtTabStops() {
   DialogPanel panel(kTemplate);
   panel.show();
   auto* a = panel.ControlAs<QRadioButton>(10);
   auto* b = panel.ControlAs<QRadioButton>(11);
   auto* c = panel.ControlAs<QRadioButton>(12);
+  auto* d = panel.ControlAs<QRadioButton>(13);
+  QVERIFY(a->group() != nullptr && d->group() != nullptr);
+  QCOMPARE(a->group()->buttons(), (QList<QAbstractButton*>{a, b, c}));
+  QCOMPARE(d->group()->buttons(), (QList<QAbstractButton*>{d}));
   QTest::mouseClick(a, Qt::LeftButton);
-  QTest::mouseClick(c, Qt::LeftButton);  // another group: a stays checked
-  QVERIFY(a->isChecked() && c->isChecked());
-  QTest::mouseClick(b, Qt::LeftButton);
-  QVERIFY(!a->isChecked() && b->isChecked() && c->isChecked());
+  QTest::mouseClick(c, Qt::LeftButton);  // past the static text: a is unchecked
+  QVERIFY(!a->isChecked() && c->isChecked());
+  QTest::mouseClick(d, Qt::LeftButton);  // another group: c stays checked
+  QVERIFY(c->isChecked() && d->isChecked());
 }
 
 // The sorted list boxes are ordered by the models (pages/list_order.h): their order and

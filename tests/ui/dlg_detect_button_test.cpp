@@ -7,11 +7,28 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "pages/detect_button_model.h"
 #include "support/screenshot.h"
 #include "support/ui_fixture.h"
-#include "ui/dlg_detect_button.h"
+#include "ui/model_binding.h"
 
 using namespace quillaro;
+
+namespace {
+
+// The detection dialog with a model of its own.
+struct DetectDialog : ModelDialog {
+  explicit DetectDialog(UiContext& context)
+      : ModelDialog(std::make_unique<DetectButtonModel>(context), nullptr) {}
+  DetectButtonModel& Model() const { return ModelAs<DetectButtonModel>(); }
+  void OnTimer() { Binding().FireTimer(DetectButtonModel::kTimerId); }
+};
+
+void OnTimer(ModelDialog* dialog) {
+  dialog->Binding().FireTimer(DetectButtonModel::kTimerId);
+}
+
+}  // namespace
 
 class DetectButtonTest : public QObject {
   Q_OBJECT
@@ -29,21 +46,21 @@ class DetectButtonTest : public QObject {
 void DetectButtonTest::looksLikeItsTemplate() {
   UiFixture f;
   f.SetControllerState({});  // a controller is attached: no line about its absence
-  CDlgDetectButton dialog(f.context);
+  DetectDialog dialog(f.context);
   dialog.show();
-  QVERIFY(!dialog.Control(CDlgDetectButton::IDC_NO_CONTROLLER)->isVisible());
+  QVERIFY(!dialog.Control(DetectButtonIds::IDC_NO_CONTROLLER)->isVisible());
   QCOMPARE(dialog.windowTitle(), QStringLiteral("ボタン検出"));
   QCOMPARE(dialog.Panel()->ControlText(2), QStringLiteral("ｷｬﾝｾﾙ"));
   // The template's placeholder never shows.
-  QCOMPARE(dialog.Panel()->ControlText(CDlgDetectButton::IDC_EXTRA_MESSAGE), QString());
+  QCOMPARE(dialog.Panel()->ControlText(DetectButtonIds::IDC_EXTRA_MESSAGE), QString());
   QCOMPARE(dialog.focusWidget(), dialog.Control(2));
   SaveScreenshot(&dialog, QStringLiteral("dlg_detect_button"));
   dialog.reject();
 
-  CDlgDetectButton withExtra(f.context);
+  DetectDialog withExtra(f.context);
   withExtra.Model().m_strExtraMessage = "（キャンセルで無効にする）";
   withExtra.show();
-  QCOMPARE(withExtra.Panel()->ControlText(CDlgDetectButton::IDC_EXTRA_MESSAGE),
+  QCOMPARE(withExtra.Panel()->ControlText(DetectButtonIds::IDC_EXTRA_MESSAGE),
            QStringLiteral("（キャンセルで無効にする）"));
   SaveScreenshot(&withExtra, QStringLiteral("dlg_detect_button_extra"));
   withExtra.reject();
@@ -52,14 +69,14 @@ void DetectButtonTest::looksLikeItsTemplate() {
   // attached.
   f.controller.attached = false;
   f.Tick();
-  CDlgDetectButton waiting(f.context);
+  DetectDialog waiting(f.context);
   waiting.Model().m_strExtraMessage = "（キャンセルで無効にする）";
   waiting.show();
-  auto* line = waiting.ControlAs<QLabel>(CDlgDetectButton::IDC_NO_CONTROLLER);
+  auto* line = waiting.ControlAs<QLabel>(DetectButtonIds::IDC_NO_CONTROLLER);
   QVERIFY(line->isVisible());
   QCOMPARE(line->text(), QStringLiteral("コントローラーが接続されていません"));
   QVERIFY(line->geometry().top() >=
-          waiting.Control(CDlgDetectButton::IDC_EXTRA_MESSAGE)->geometry().bottom());
+          waiting.Control(DetectButtonIds::IDC_EXTRA_MESSAGE)->geometry().bottom());
   QVERIFY(line->geometry().bottom() < waiting.Control(2)->geometry().top());
   SaveScreenshot(&waiting, QStringLiteral("dlg_detect_button_no_controller"));
   f.controller.attached = true;
@@ -89,9 +106,9 @@ void DetectButtonTest::reportsTheHighestPressedButton() {
   for (int b : pressed) state.rgbButtons[static_cast<size_t>(b)] = 0x80;
   f.SetControllerState(state);  // already held when the dialog opens
 
-  CDlgDetectButton dialog(f.context);
-  WhenModal<CDlgDetectButton>([](CDlgDetectButton* d) {
-    d->OnTimer();
+  DetectDialog dialog(f.context);
+  WhenDialog<DetectButtonModel>([](ModelDialog* d) {
+    OnTimer(d);
     if (d->isVisible()) d->reject();  // still waiting: the test ends it
   });
   const int result = dialog.exec();
@@ -103,22 +120,22 @@ void DetectButtonTest::escapeInTheSameEventWins() {
   UiFixture f;
   f.SetControllerState(UiFixture::Pressed({5}));
   QWidget elsewhere;  // Esc goes down while another window of the program has the focus
-  CDlgDetectButton dialog(f.context);
-  WhenModal<CDlgDetectButton>([&elsewhere](CDlgDetectButton* d) {
+  DetectDialog dialog(f.context);
+  WhenDialog<DetectButtonModel>([&elsewhere](ModelDialog* d) {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(&elsewhere, &press);
     QVERIFY(d->isVisible());
-    d->OnTimer();
+    OnTimer(d);
   });
   QCOMPARE(dialog.exec(), int(QDialog::Rejected));
   QCOMPARE(dialog.Model().m_iButton, 5);
 
   // Released again: the next dialog detects normally.
   QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
-  CDlgDetectButton next(f.context);
-  WhenModal<CDlgDetectButton>([&](CDlgDetectButton* d) {
+  DetectDialog next(f.context);
+  WhenDialog<DetectButtonModel>([&](ModelDialog* d) {
     QApplication::sendEvent(&elsewhere, &release);
-    d->OnTimer();
+    OnTimer(d);
   });
   QCOMPARE(next.exec(), int(QDialog::Accepted));
 }
@@ -135,7 +152,7 @@ void DetectButtonTest::releasesTheSuspendCounterOnEveryWayOut_data() {
 void DetectButtonTest::releasesTheSuspendCounterOnEveryWayOut() {
   QFETCH(QString, way);
   UiFixture f;
-  auto* dialog = new CDlgDetectButton(f.context);
+  auto* dialog = new DetectDialog(f.context);
   QCOMPARE(f.engine.SuspendCount(), 0);  // construction alone holds nothing
   dialog->show();
   QCOMPARE(f.engine.SuspendCount(), 1);
@@ -171,7 +188,7 @@ void DetectButtonTest::pressedButtonProducesNoOutput() {
   buttons[0].m_eButtonType = BUTTON_MOUSE;
   buttons[0].m_eMouseButton = MOUSE_LEFT;
   f.settings.SetPadButtons(buttons);
-  CDlgDetectButton dialog(f.context);
+  DetectDialog dialog(f.context);
   dialog.show();
   f.SetControllerState(UiFixture::Pressed({0}));
   f.SetControllerState(DIJOYSTATE2{});

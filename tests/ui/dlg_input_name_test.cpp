@@ -4,10 +4,11 @@
 #include <QLineEdit>
 #include <QtTest>
 
+#include "pages/input_name_model.h"
 #include "support/message_box_capture.h"
 #include "support/screenshot.h"
 #include "support/ui_fixture.h"
-#include "ui/dlg_input_name.h"
+#include "ui/model_binding.h"
 
 using namespace quillaro;
 
@@ -20,7 +21,7 @@ const QString kForbiddenText =
 // accepted name is stored in `name` and the result is true; otherwise `name` is left.
 bool Ask(UiFixture& f, bool rename, QString& name) {
   InputNameModel model(f.context, rename, name.toStdString());
-  CDlgInputName dialog(model);
+  ModelDialog dialog(model, nullptr);
   if (dialog.Run() != IDOK) return false;
   name = QString::fromStdString(model.m_strName);
   return true;
@@ -29,8 +30,8 @@ bool Ask(UiFixture& f, bool rename, QString& name) {
 // Runs the dialog, types `typed` into the box and presses OK once; a refused name is
 // then cancelled. Returns whether the name was accepted.
 bool TypeAndOk(UiFixture& f, bool rename, QString& name, const QString& typed) {
-  WhenModal<CDlgInputName>([typed](CDlgInputName* d) {
-    auto* edit = d->ControlAs<QLineEdit>(CDlgInputName::IDC_NAME);
+  WhenDialog<InputNameModel>([typed](ModelDialog* d) {
+    auto* edit = d->ControlAs<QLineEdit>(InputNameIds::IDC_NAME);
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Delete);
     // Key events with their text: keyClicks cannot send non-ASCII characters.
@@ -59,9 +60,9 @@ class InputNameTest : public QObject {
 
 void InputNameTest::opensWithTheNameSelected() {
   UiFixture f;
-  CDlgInputName dialog(f.context, false, "新規設定");
+  ModelDialog dialog(std::make_unique<InputNameModel>(f.context, false, "新規設定"), nullptr);
   dialog.show();
-  auto* edit = dialog.ControlAs<QLineEdit>(CDlgInputName::IDC_NAME);
+  auto* edit = dialog.ControlAs<QLineEdit>(InputNameIds::IDC_NAME);
   QCOMPARE(dialog.windowTitle(), QStringLiteral("名前入力"));
   QCOMPARE(edit->text(), QStringLiteral("新規設定"));
   QCOMPARE(edit->selectedText(), QStringLiteral("新規設定"));
@@ -155,17 +156,17 @@ void InputNameTest::okAcceptsOrRefuses() {
   QCOMPARE(boxes.Last().buttons, MessageBoxButtons::kOk);
   QCOMPARE(boxes.Last().icon,
            caption == "Quillaro" ? MessageBoxIcon::kNone : MessageBoxIcon::kError);
-  QCOMPARE(boxes.LastOwnerClass(), QStringLiteral("quillaro::CDlgInputName"));
+  QCOMPARE(boxes.LastOwnerClass(), QStringLiteral("quillaro::ModelDialog"));
 }
 
 void InputNameTest::refusedNameStaysForCorrection() {
   UiFixture f;
   MessageBoxCapture boxes;
   QString name = QStringLiteral("a/b");
-  WhenModal<CDlgInputName>([](CDlgInputName* d) {
+  WhenDialog<InputNameModel>([](ModelDialog* d) {
     QTest::mouseClick(d->Control(1), Qt::LeftButton);
     QVERIFY(d->isVisible());
-    auto* edit = d->ControlAs<QLineEdit>(CDlgInputName::IDC_NAME);
+    auto* edit = d->ControlAs<QLineEdit>(InputNameIds::IDC_NAME);
     QCOMPARE(edit->text(), QStringLiteral("a/b"));
     edit->setText(QStringLiteral("ab"));
     QTest::mouseClick(d->Control(1), Qt::LeftButton);
@@ -178,8 +179,8 @@ void InputNameTest::refusedNameStaysForCorrection() {
 void InputNameTest::enterIsOk() {
   UiFixture f;
   QString name = QStringLiteral("x");
-  WhenModal<CDlgInputName>([](CDlgInputName* d) {
-    auto* edit = d->ControlAs<QLineEdit>(CDlgInputName::IDC_NAME);
+  WhenDialog<InputNameModel>([](ModelDialog* d) {
+    auto* edit = d->ControlAs<QLineEdit>(InputNameIds::IDC_NAME);
     QTest::keyClick(edit, Qt::Key_End);
     QTest::keyClicks(edit, "yz");
     QTest::keyClick(edit, Qt::Key_Return);

@@ -8,21 +8,31 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "pages/button_page_model.h"
+#include "pages/button_sheet_model.h"
+#include "pages/commands.h"
+#include "pages/detect_button_model.h"
+#include "pages/input_name_model.h"
 #include "settings/profile.h"
 #include "support/message_box_capture.h"
 #include "support/screenshot.h"
 #include "support/ui_fixture.h"
-#include "ui/dlg_detect_button.h"
-#include "ui/dlg_input_name.h"
-#include "ui/prop_assign.h"
-#include "ui/prop_button.h"
-#include "ui/propsheet_setting_button.h"
+#include "ui/model_binding.h"
 
 using namespace quillaro;
 
 namespace {
 
 constexpr int kKeyA = 0x41;
+
+// The button page with a model of its own.
+struct ButtonPage : ModelPage, ButtonPageIds {
+  explicit ButtonPage(UiContext& context)
+      : ModelPage(std::make_unique<ButtonPageModel>(context), nullptr),
+        m_lbFavourites(ControlAs<QListWidget>(IDC_FAVOURITES)) {}
+  void OnUpdateControl() { Binding().Dispatch(Event::Command(ID_UPDATE_CONTROL)); }
+  QListWidget* m_lbFavourites;
+};
 
 CPadButton Button(EButtonType type, int detail = 0, bool rf = false, bool reverse = false) {
   CPadButton b;
@@ -73,15 +83,15 @@ struct PageFixture : UiFixture {
   // Types `name` into the name dialog that the next click opens and presses OK; a refused
   // name is then cancelled, after `boxes` has seen its refusal.
   void ClickAndName(int id, const QString& name) {
-    WhenModal<CDlgInputName>([name](CDlgInputName* d) {
-      d->ControlAs<QLineEdit>(CDlgInputName::IDC_NAME)->setText(name);
+    WhenDialog<InputNameModel>([name](ModelDialog* d) {
+      d->ControlAs<QLineEdit>(InputNameIds::IDC_NAME)->setText(name);
       QTest::mouseClick(d->Control(1), Qt::LeftButton);
       if (d->isVisible()) d->reject();
     });
     Click(id);
   }
 
-  CPropButton page{context};
+  ButtonPage page{context};
 };
 
 }  // namespace
@@ -112,23 +122,23 @@ void PropButtonTest::pageShowsTheRows() {
   buttons[15] = Button(BUTTON_KEYBOARD, kKeyA);
   buttons[16] = Button(BUTTON_MOUSE, MOUSE_RIGHT);  // no row
   f.settings.SetPadButtons(buttons);
-  CPropButton page(f.context);
+  ButtonPage page(f.context);
   page.show();
   QVERIFY(page.OnSetActive());
-  QCOMPARE(page.ControlText(CPropButton::RowLabelId(0)), QStringLiteral("ボタン0："));
-  QCOMPARE(page.ControlText(CPropButton::RowLabelId(15)), QStringLiteral("ボタン15："));
-  QCOMPARE(page.ControlText(CPropButton::RowValueId(0)), QStringLiteral("[左クリック](連)"));
-  QCOMPARE(page.ControlText(CPropButton::RowValueId(6)), QStringLiteral("<十字キースロー>"));
-  QCOMPARE(page.ControlText(CPropButton::RowValueId(7)), QStringLiteral("<十字キーターボ>"));
-  QCOMPARE(page.ControlText(CPropButton::RowValueId(8)), QStringLiteral("なし"));
-  QCOMPARE(page.ControlText(CPropButton::RowValueId(15)), QStringLiteral("A"));
+  QCOMPARE(page.ControlText(ButtonPage::RowLabelId(0)), QStringLiteral("ボタン0："));
+  QCOMPARE(page.ControlText(ButtonPage::RowLabelId(15)), QStringLiteral("ボタン15："));
+  QCOMPARE(page.ControlText(ButtonPage::RowValueId(0)), QStringLiteral("[左クリック](連)"));
+  QCOMPARE(page.ControlText(ButtonPage::RowValueId(6)), QStringLiteral("<十字キースロー>"));
+  QCOMPARE(page.ControlText(ButtonPage::RowValueId(7)), QStringLiteral("<十字キーターボ>"));
+  QCOMPARE(page.ControlText(ButtonPage::RowValueId(8)), QStringLiteral("なし"));
+  QCOMPARE(page.ControlText(ButtonPage::RowValueId(15)), QStringLiteral("A"));
   // A change made elsewhere shows on the next refresh.
   CStickOption stick = f.settings.StickOption();
   stick.m_iDRel_ButtonS = 15;
   f.settings.SetStickOption(stick);
   page.OnUpdateControl();
-  QCOMPARE(page.ControlText(CPropButton::RowValueId(15)), QStringLiteral("<十字キースロー> & A"));
-  QCOMPARE(page.ControlText(CPropButton::RowValueId(6)), QStringLiteral("なし"));
+  QCOMPARE(page.ControlText(ButtonPage::RowValueId(15)), QStringLiteral("<十字キースロー> & A"));
+  QCOMPARE(page.ControlText(ButtonPage::RowValueId(6)), QStringLiteral("なし"));
 }
 
 void PropButtonTest::listIsSortedAndSelectsTheCurrentFavourite_data() {
@@ -161,7 +171,7 @@ void PropButtonTest::choosingAnEntryLoadsIt() {
   ClickItem(f.List(), 2);
   QCOMPARE(f.settings.Favourite(), std::string("two"));
   QCOMPARE(f.settings.PadButton(0).m_nKeyboardVKey, kKeyA + 2);
-  QCOMPARE(f.page.ControlText(CPropButton::RowValueId(0)), QStringLiteral("C"));
+  QCOMPARE(f.page.ControlText(ButtonPage::RowValueId(0)), QStringLiteral("C"));
   QCOMPARE(Selected(f.List()), QStringLiteral("two"));
   // The arrow keys load each favourite passed over.
   f.List()->setFocus();
@@ -175,7 +185,7 @@ void PropButtonTest::choosingAnEntryLoadsIt() {
 void PropButtonTest::newFavourite() {
   PageFixture f({"新規設定"}, "新規設定");
   SaveScreenshot(&f.page, QStringLiteral("prop_button"));
-  f.Click(CPropButton::IDC_NEW);
+  f.Click(ButtonPage::IDC_NEW);
   QCOMPARE(f.settings.Favourite(), std::string("新規設定2"));
   QVERIFY(f.FavouriteFileExists("新規設定2"));
   QCOMPARE(f.settings.PadButton(0).m_eButtonType, BUTTON_NONE);
@@ -188,14 +198,14 @@ void PropButtonTest::copyFavourite() {
   MessageBoxCapture boxes;
   // The proposed name unchanged: refused inside the dialog, which stays open.
   bool stayedOpen = false;
-  WhenModal<CDlgInputName>([&stayedOpen](CDlgInputName* d) {
-    QCOMPARE(d->ControlAs<QLineEdit>(CDlgInputName::IDC_NAME)->text(), QStringLiteral("base"));
+  WhenDialog<InputNameModel>([&stayedOpen](ModelDialog* d) {
+    QCOMPARE(d->ControlAs<QLineEdit>(InputNameIds::IDC_NAME)->text(), QStringLiteral("base"));
     QTest::mouseClick(d->Control(1), Qt::LeftButton);
     stayedOpen = d->isVisible();
-    d->ControlAs<QLineEdit>(CDlgInputName::IDC_NAME)->setText(QStringLiteral("copy"));
+    d->ControlAs<QLineEdit>(InputNameIds::IDC_NAME)->setText(QStringLiteral("copy"));
     QTest::mouseClick(d->Control(1), Qt::LeftButton);
   });
-  f.Click(CPropButton::IDC_COPY);
+  f.Click(ButtonPage::IDC_COPY);
   QVERIFY(stayedOpen);
   QCOMPARE(boxes.Count(), 1);
   QCOMPARE(boxes.Last().caption, QStringLiteral("名前重複"));
@@ -205,8 +215,8 @@ void PropButtonTest::copyFavourite() {
   QCOMPARE(Selected(f.List()), QStringLiteral("copy"));
 
   // Cancelled: nothing changes.
-  WhenModal<CDlgInputName>([](CDlgInputName* d) { d->reject(); });
-  f.Click(CPropButton::IDC_COPY);
+  WhenDialog<InputNameModel>([](ModelDialog* d) { d->reject(); });
+  f.Click(ButtonPage::IDC_COPY);
   QCOMPARE(Items(f.List()), (QStringList{"base", "copy"}));
   QCOMPARE(f.settings.Favourite(), std::string("copy"));
 }
@@ -233,7 +243,7 @@ void PropButtonTest::renameFavourite() {
   inMemory.m_nKeyboardVKey = 0x5A;
   f.settings.SetPadButton(0, inMemory);
   MessageBoxCapture boxes;
-  f.ClickAndName(CPropButton::IDC_RENAME, newName);
+  f.ClickAndName(ButtonPage::IDC_RENAME, newName);
   QCOMPARE(Items(f.List()), items);
   QCOMPARE(f.settings.Favourite(), current.toStdString());
   QCOMPARE(Selected(f.List()), current);
@@ -242,7 +252,7 @@ void PropButtonTest::renameFavourite() {
     QCOMPARE(boxes.Last().text, QStringLiteral("その名前はすでに使われています。"));
     QCOMPARE(boxes.Last().caption, QStringLiteral("名前の重複"));
     QCOMPARE(boxes.Last().icon, MessageBoxIcon::kError);
-    QCOMPARE(boxes.LastOwnerClass(), QStringLiteral("quillaro::CPropButton"));
+    QCOMPARE(boxes.LastOwnerClass(), QStringLiteral("quillaro::ModelPage"));
     QCOMPARE(StoredKey(f, "mine"), kKeyA);
   } else {
     QCOMPARE(boxes.Count(), 0);
@@ -279,12 +289,12 @@ void PropButtonTest::deleteFavourite() {
   for (const QString& name : names) f.WriteFavourite(name.toStdString(), k++);
   f.storage.SetCurrentFavourite(current.toStdString());
   f.storage.SerializeFavourite(false);
-  CPropButton page(f.context);
+  ButtonPage page(f.context);
   page.show();
   page.OnSetActive();
   MessageBoxCapture boxes;
   boxes.Answer(answer);
-  QTest::mouseClick(page.Control(CPropButton::IDC_DELETE), Qt::LeftButton);
+  QTest::mouseClick(page.Control(ButtonPage::IDC_DELETE), Qt::LeftButton);
   QCOMPARE(boxes.Count(), 1);
   QCOMPARE(boxes.Last().text,
            QStringLiteral("設定名\"%1\"を本当に削除してよろしいですか？").arg(current));
@@ -304,7 +314,7 @@ void PropButtonTest::commandsWithoutSelectionDoNothing() {
   QCOMPARE(Selected(f.List()), QString());
   MessageBoxCapture boxes;
   auto dialog = WhenModal<QDialog>([](QDialog* d) { d->reject(); });
-  for (int id : {CPropButton::IDC_COPY, CPropButton::IDC_RENAME, CPropButton::IDC_DELETE}) {
+  for (int id : {ButtonPage::IDC_COPY, ButtonPage::IDC_RENAME, ButtonPage::IDC_DELETE}) {
     f.Click(id);
   }
   QTest::qWait(0);
@@ -328,23 +338,25 @@ void PropButtonTest::settingButtonEditsTheDetectedButton() {
   f.SetControllerState(UiFixture::Pressed({20}));  // a button without a row
   int suspendedWhileDetecting = 0;
   bool sheetOpened = false;
-  WhenModal<CDlgDetectButton>([&](CDlgDetectButton* d) {
+  WhenDialog<DetectButtonModel>([&](ModelDialog* d) {
     suspendedWhileDetecting = f.engine.SuspendCount();
     if (outcome == "nodetect") {
       QTest::mouseClick(d->Control(2), Qt::LeftButton);
       return;
     }
-    auto sheet = WhenModal<CPropsheetSettingButton>([&](CPropsheetSettingButton* s) {
+    auto sheet = WhenSheet<ButtonSheetModel>([&](ModelSheet* s) {
       sheetOpened = true;
-      QCOMPARE(s->Model().m_nButton, 20);
-      QTest::mouseClick(s->AssignPage()->Control(CPropAssign::kRadioMouse), Qt::LeftButton);
+      QCOMPARE(s->ModelAs<ButtonSheetModel>().m_nButton, 20);
+      QTest::mouseClick(
+          s->PageAt(ButtonSheetModel::kAssignPage)->Control(AssignPageIds::kRadioMouse),
+          Qt::LeftButton);
       auto* finish = s->findChild<QPushButton*>(outcome == "ok" ? "sheetOk" : "sheetCancel");
       QVERIFY(finish != nullptr);
       QTest::mouseClick(finish, Qt::LeftButton);
     });
-    d->OnTimer();
+    d->Binding().FireTimer(DetectButtonModel::kTimerId);
   });
-  f.Click(CPropButton::IDC_SETTING);
+  f.Click(ButtonPage::IDC_SETTING);
   QCOMPARE(suspendedWhileDetecting, 1);
   QCOMPARE(f.engine.SuspendCount(), 0);
   QCOMPARE(sheetOpened, outcome != "nodetect");

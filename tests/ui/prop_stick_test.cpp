@@ -13,14 +13,13 @@
 
 #include "engine/clock.h"
 #include "engine/engine.h"
+#include "pages/detect_button_model.h"
+#include "pages/stick_dialog_models.h"
+#include "pages/stick_page_model.h"
 #include "support/screenshot.h"
 #include "support/slider_input.h"
 #include "support/ui_fixture.h"
-#include "ui/dlg_analog_absolute.h"
-#include "ui/dlg_analog_relative.h"
-#include "ui/dlg_detect_button.h"
-#include "ui/dlg_digital_speed.h"
-#include "ui/prop_stick.h"
+#include "ui/model_binding.h"
 #include "ui/property_sheet.h"
 
 using namespace quillaro;
@@ -51,11 +50,11 @@ DIJOYSTATE2 StickAt(int x, int y, std::initializer_list<int> buttons = {}) {
 // Clicks a "ボタン設定" button; the detection dialog answers with `button`, or is
 // cancelled for -1. Gives whether the detection dialog ran.
 bool PickWith(TemplateDialog* dialog, int id, int button) {
-  const auto answer = WhenModal<CDlgDetectButton>([button](CDlgDetectButton* detect) {
+  const auto answer = WhenDialog<DetectButtonModel>([button](ModelDialog* detect) {
     if (button < 0) {
       detect->reject();
     } else {
-      detect->Model().m_iButton = button;
+      detect->ModelAs<DetectButtonModel>().m_iButton = button;
       detect->accept();
     }
   });
@@ -87,6 +86,20 @@ QString Text(TemplateDialog* dialog, int id) {
   return dialog->Panel()->ControlText(id);
 }
 
+// The calibration dialog with a model of its own.
+struct AbsoluteDialog : ModelDialog {
+  explicit AbsoluteDialog(UiContext& context)
+      : ModelDialog(std::make_unique<AnalogAbsoluteModel>(context), nullptr) {}
+  AnalogAbsoluteModel& Model() const { return ModelAs<AnalogAbsoluteModel>(); }
+  void OnTimer() { Binding().FireTimer(kLiveTimerId); }
+  bool TimerActive() const { return Binding().TimerActive(kLiveTimerId); }
+};
+
+// One event of a stick dialog's live timer.
+void OnTimer(ModelDialog* dialog) {
+  dialog->Binding().FireTimer(kLiveTimerId);
+}
+
 constexpr int kRadios[] = {1020, 1022, 1030, 1031};
 constexpr int kSettingButtons[] = {1029, 1023, 1024};
 
@@ -99,8 +112,9 @@ class PropStickTest : public QObject {
   // The page in a sheet of its own, shown (which initialises it).
   struct Page {
     PropertySheet sheet{QStringLiteral("Quillaro"), PropertySheet::Buttons::kNone};
-    CPropStick* page;
-    explicit Page(UiContext& context) : page(new CPropStick(context, &sheet)) {
+    ModelPage* page;
+    explicit Page(UiContext& context)
+        : page(new ModelPage(std::make_unique<StickPageModel>(context), &sheet)) {
       sheet.AddPage(page);
       sheet.show();
     }
@@ -173,7 +187,7 @@ class PropStickTest : public QObject {
     QList<int> positions;
     QString slowLabel, turboLabel;
     CStickOption live;
-    const auto script = WhenModal<CDlgDigitalSpeed>([&](CDlgDigitalSpeed* d) {
+    const auto script = WhenDialog<DigitalSpeedModel>([&](ModelDialog* d) {
       SaveScreenshot(d, QStringLiteral("dlg_digital_speed_initial"));
       positions = Positions(d, {1031, 1032, 1033});
       slowLabel = Text(d, 1045);
@@ -200,7 +214,7 @@ class PropStickTest : public QObject {
     UiFixture f;
     Page p(f.context);
     CStickOption afterKey, afterGroove, afterHalf;
-    const auto script = WhenModal<CDlgDigitalSpeed>([&](CDlgDigitalSpeed* d) {
+    const auto script = WhenDialog<DigitalSpeedModel>([&](ModelDialog* d) {
       QSlider* normal = Slider(d, 1031);
       normal->setFocus();
       QTest::keyClick(normal, Qt::Key_Right);
@@ -233,7 +247,7 @@ class PropStickTest : public QObject {
     CStickOption live;
     QString turboLabel, slowLabel;
     bool picked = false;
-    const auto script = WhenModal<CDlgDigitalSpeed>([&](CDlgDigitalSpeed* d) {
+    const auto script = WhenDialog<DigitalSpeedModel>([&](ModelDialog* d) {
       ReleaseAt(Slider(d, 1031), 21);
       ReleaseAt(Slider(d, 1032), 1);
       picked = PickWith(d, 1018, 12) && PickWith(d, 1019, -1);
@@ -264,8 +278,7 @@ class PropStickTest : public QObject {
     option.m_iARel_Speed = 1234;  // off the grid: kept until its slider is released
     f.settings.SetStickOption(option);
     Page p(f.context);
-    const auto script =
-        WhenModal<CDlgAnalogRelative>([](CDlgAnalogRelative* d) { ClickButton(d, 1); });
+    const auto script = WhenDialog<AnalogRelativeModel>([](ModelDialog* d) { ClickButton(d, 1); });
     p.ClickSetting(1029);
     QVERIFY(script->Ran());
     QCOMPARE(Saved(f), option);
@@ -282,7 +295,7 @@ class PropStickTest : public QObject {
     QString zoneText, zoneAfter;
     CStickOption live;
     CStickOption half;
-    const auto script = WhenModal<CDlgAnalogRelative>([&](CDlgAnalogRelative* d) {
+    const auto script = WhenDialog<AnalogRelativeModel>([&](ModelDialog* d) {
       SaveScreenshot(d, QStringLiteral("dlg_analog_relative_initial"));
       positions = Positions(d, {1052, 1031, 1032, 1033});
       zoneText = Text(d, 1053);
@@ -319,17 +332,17 @@ class PropStickTest : public QObject {
     int suspendWhileOpen = -1;
     bool picked = false;
     CStickOption live;
-    CDlgAnalogRelative* shown = nullptr;
-    const auto script = WhenModal<CDlgAnalogRelative>([&](CDlgAnalogRelative* d) {
+    ModelDialog* shown = nullptr;
+    const auto script = WhenDialog<AnalogRelativeModel>([&](ModelDialog* d) {
       shown = d;
-      timerWhileOpen = d->TimerActive();
+      timerWhileOpen = d->Binding().TimerActive(kLiveTimerId);
       suspendWhileOpen = f.engine.SuspendCount();
       f.SetControllerState(StickAt(-850, 5));
-      d->OnTimer();
+      OnTimer(d);
       x = Text(d, 1054);
       y = Text(d, 1055);
       f.SetControllerState(StickAt(1000, -1000));
-      d->OnTimer();
+      OnTimer(d);
       small = Text(d, 1054) + Text(d, 1055);
       picked = PickWith(d, 1018, 3);
       turboLabel = Text(d, 1044);
@@ -363,15 +376,15 @@ class PropStickTest : public QObject {
     p.ClickRadio(1022);
     int suspendWhileOpen = -1;
     QString live;
-    const auto script = WhenModal<CDlgAnalogAbsolute>([&](CDlgAnalogAbsolute* d) {
+    const auto script = WhenDialog<AnalogAbsoluteModel>([&](ModelDialog* d) {
       suspendWhileOpen = f.engine.SuspendCount();
       SaveScreenshot(d, QStringLiteral("dlg_analog_absolute_initial"));
       f.SetControllerState(StickAt(-850, -870));
-      d->OnTimer();  // no button yet: only the display
+      OnTimer(d);  // no button yet: only the display
       live = Text(d, 1054) + Text(d, 1055);
       SaveScreenshot(d, QStringLiteral("dlg_analog_absolute_filled"));
       f.SetControllerState(StickAt(-850, -870, {3}));
-      d->OnTimer();
+      OnTimer(d);
     });
     p.ClickSetting(1023);
     QVERIFY(script->Ran());
@@ -392,8 +405,8 @@ class PropStickTest : public QObject {
     const CStickOption before = f.settings.StickOption();
     const QByteArray fileBefore = GlobalFileBytes(f);
     f.SetControllerState(StickAt(-700, -600));
-    const auto script = WhenModal<CDlgAnalogAbsolute>([](CDlgAnalogAbsolute* d) {
-      d->OnTimer();
+    const auto script = WhenDialog<AnalogAbsoluteModel>([](ModelDialog* d) {
+      OnTimer(d);
       QTest::keyClick(d, Qt::Key_Escape);
     });
     p.ClickSetting(1023);
@@ -401,8 +414,8 @@ class PropStickTest : public QObject {
     QCOMPARE(f.settings.StickOption(), before);
     QCOMPARE(GlobalFileBytes(f), fileBefore);
 
-    const auto okScript = WhenModal<CDlgAnalogAbsolute>([](CDlgAnalogAbsolute* d) {
-      d->OnTimer();
+    const auto okScript = WhenDialog<AnalogAbsoluteModel>([](ModelDialog* d) {
+      OnTimer(d);
       ClickButton(d, 1);
     });
     p.ClickSetting(1023);
@@ -419,7 +432,7 @@ class PropStickTest : public QObject {
     UiFixture f;
     f.SetControllerState(StickAt(-300, -200, {0, 31}));
     {
-      CDlgAnalogAbsolute dialog(f.context);
+      AbsoluteDialog dialog(f.context);
       QCOMPARE(f.engine.SuspendCount(), 1);
       QVERIFY(!dialog.TimerActive());
       dialog.show();
@@ -433,7 +446,7 @@ class PropStickTest : public QObject {
     }
     QCOMPARE(f.engine.SuspendCount(), 0);
     f.SetControllerState(StickAt(-300, -200, {40}));  // beyond button 31: not watched
-    CDlgAnalogAbsolute dialog(f.context);
+    AbsoluteDialog dialog(f.context);
     dialog.show();
     dialog.OnTimer();
     QVERIFY(dialog.isVisible());

@@ -8,9 +8,10 @@
 
 #include "engine/clock.h"
 #include "engine/engine.h"
+#include "pages/test_page_model.h"
 #include "support/screenshot.h"
 #include "support/ui_fixture.h"
-#include "ui/prop_test.h"
+#include "ui/model_binding.h"
 #include "ui/property_sheet.h"
 #include "ui/propsheet_main.h"
 
@@ -50,11 +51,19 @@ ControllerCaps Caps(std::initializer_list<JoyAxis> axes, int povs, int buttons) 
   return caps;
 }
 
+// The test page with a model of its own.
+struct TestPage : ModelPage {
+  TestPage(UiContext& context, QWidget* parent)
+      : ModelPage(std::make_unique<TestPageModel>(context), parent) {}
+  void OnTimer() { Binding().FireTimer(TestPageModel::kTimerId); }
+  bool TimerActive() const { return Binding().TimerActive(TestPageModel::kTimerId); }
+};
+
 // The test page in a sheet with a second page to switch to.
 struct Sheet {
   PropertySheet sheet{QStringLiteral("Quillaro"), PropertySheet::Buttons::kNone};
-  CPropTest* page;
-  explicit Sheet(UiContext& context) : page(new CPropTest(context, &sheet)) {
+  TestPage* page;
+  explicit Sheet(UiContext& context) : page(new TestPage(context, &sheet)) {
     static constexpr ControlTemplate kOther[] = {
         {kNoId, ControlKind::kStatic, "other", 5, 5, 40, 8}};
     static constexpr DialogTemplate kOtherTemplate{1, "other", 222, 274, kOther};

@@ -10,9 +10,6 @@
 
 #include "support/screenshot.h"
 #include "support/ui_fixture.h"
-#include "ui/prop_button.h"
-#include "ui/prop_stick.h"
-#include "ui/prop_test.h"
 #include "ui/propsheet_main.h"
 
 using namespace quillaro;
@@ -20,7 +17,7 @@ using namespace quillaro;
 namespace {
 
 QString RowText(CPropsheetMain& sheet, int row) {
-  return sheet.ButtonPage()->ControlText(CPropButton::RowValueId(row));
+  return sheet.ButtonPage()->ControlText(ButtonPageIds::RowValueId(row));
 }
 
 void FillExampleSettings(UiFixture& f) {
@@ -232,7 +229,9 @@ void PropsheetMainTest::screenshots() {
       f.SetControllerState(state);
     }
     sheet.SetActivePage(CPropsheetMain::kTestPage);
-    if (filled) sheet.TestPage()->OnTimer();  // one event of the page's 20 ms timer
+    if (filled)
+      sheet.TestPage()->Binding().FireTimer(
+          TestPageModel::kTimerId);  // one event of the page's 20 ms timer
     SaveScreenshot(&sheet, QStringLiteral("main_test") + suffix);
     sheet.close();
   }

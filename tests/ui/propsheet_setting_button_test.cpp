@@ -16,21 +16,29 @@
 #include <limits>
 #include <memory>
 
+#include "pages/button_sheet_model.h"
 #include "settings/records.h"
 #include "support/screenshot.h"
 #include "support/slider_input.h"
-#include "ui/prop_assign.h"
-#include "ui/prop_rapid.h"
-#include "ui/propsheet_setting_button.h"
+#include "ui/model_binding.h"
 
 namespace quillaro {
 namespace {
 
+// The per-button sheet with a model of its own.
+struct ButtonSheet : ModelSheet {
+  ButtonSheet(int index, const CPadButton& record)
+      : ModelSheet(std::make_unique<ButtonSheetModel>(index, record), nullptr) {}
+  ButtonSheetModel& Model() const { return ModelAs<ButtonSheetModel>(); }
+  ModelPage* AssignPage() const { return PageAt(ButtonSheetModel::kAssignPage); }
+  ModelPage* RapidPage() const { return PageAt(ButtonSheetModel::kRapidPage); }
+};
+
 // Detail controls of the assignment page, in the order the tables below list them.
-constexpr int kDetails[] = {CPropAssign::kComboMouseButton, CPropAssign::kEditKey,
-                            CPropAssign::kComboFunction, CPropAssign::kComboOption};
-constexpr int kRadios[] = {CPropAssign::kRadioNone, CPropAssign::kRadioMouse,
-                           CPropAssign::kRadioKeyboard, CPropAssign::kRadioFunction};
+constexpr int kDetails[] = {AssignPageIds::kComboMouseButton, AssignPageIds::kEditKey,
+                            AssignPageIds::kComboFunction, AssignPageIds::kComboOption};
+constexpr int kRadios[] = {AssignPageIds::kRadioNone, AssignPageIds::kRadioMouse,
+                           AssignPageIds::kRadioKeyboard, AssignPageIds::kRadioFunction};
 
 QString U(const char* text) {
   return QString::fromUtf8(text);
@@ -46,17 +54,17 @@ QStringList Items(const QComboBox* combo) {
 class Sheet {
  public:
   explicit Sheet(const CPadButton& record, int index = 3)
-      : sheet_(std::make_unique<CPropsheetSettingButton>(index, record)) {
+      : sheet_(std::make_unique<ButtonSheet>(index, record)) {
     sheet_->show();
     sheet_->activateWindow();
     active_ = QTest::qWaitForWindowActive(sheet_.get());
   }
 
-  CPropsheetSettingButton& operator*() const { return *sheet_; }
-  CPropsheetSettingButton* operator->() const { return sheet_.get(); }
+  ButtonSheet& operator*() const { return *sheet_; }
+  ButtonSheet* operator->() const { return sheet_.get(); }
   bool Active() const { return active_; }
-  CPropAssign* Assign() const { return sheet_->AssignPage(); }
-  CPropRapid* Rapid() const { return sheet_->RapidPage(); }
+  ModelPage* Assign() const { return sheet_->AssignPage(); }
+  ModelPage* Rapid() const { return sheet_->RapidPage(); }
 
   void ClickTab(int index) const {
     QTabBar* bar = sheet_->Tabs()->tabBar();
@@ -79,7 +87,7 @@ class Sheet {
   // Clicks on the slider's handle without moving it: the press and the release.
   void ReleaseSlider(int id) const { ClickSliderHandle(Rapid()->ControlAs<QSlider>(id)); }
 
-  QLineEdit* KeyBox() const { return Assign()->ControlAs<QLineEdit>(CPropAssign::kEditKey); }
+  QLineEdit* KeyBox() const { return Assign()->ControlAs<QLineEdit>(AssignPageIds::kEditKey); }
   bool FocusKeyBox() const {
     QTest::mouseClick(KeyBox(), Qt::LeftButton);
     return QApplication::focusWidget() == KeyBox();
@@ -89,7 +97,7 @@ class Sheet {
   void Click(const QString& name) const {
     QTest::mouseClick(sheet_->findChild<QPushButton*>(name), Qt::LeftButton);
   }
-  std::unique_ptr<CPropsheetSettingButton> sheet_;
+  std::unique_ptr<ButtonSheet> sheet_;
   bool active_ = false;
 };
 
@@ -162,10 +170,10 @@ void PropsheetSettingButtonTest::titleAndPages() {
   buttons.sort();
   QCOMPARE(buttons, (QStringList{U("OK"), U("キャンセル")}));
   // The lists are filled in enumeration order.
-  QCOMPARE(Items(sheet.Assign()->ControlAs<QComboBox>(CPropAssign::kComboMouseButton)),
+  QCOMPARE(Items(sheet.Assign()->ControlAs<QComboBox>(AssignPageIds::kComboMouseButton)),
            (QStringList{U("左クリック"), U("右クリック"), U("中央クリック"), U("ダブルクリック")}));
   const QStringList functions =
-      Items(sheet.Assign()->ControlAs<QComboBox>(CPropAssign::kComboFunction));
+      Items(sheet.Assign()->ControlAs<QComboBox>(AssignPageIds::kComboFunction));
   QCOMPARE(functions.size(), 12);
   QCOMPARE(functions.front(), U("下スクロール"));
   QCOMPARE(functions.back(), U("次のウィンドウ"));
@@ -176,20 +184,20 @@ void PropsheetSettingButtonTest::typeEnablesOneDetailControl_data() {
   QTest::addColumn<int>("radio");            // clicked type
   QTest::addColumn<int>("type");             // stored type afterwards
   QTest::addColumn<QList<bool>>("enabled");  // mouse list, key box, function list, option
-  QTest::newRow("mouse") << int(FUNC_CUT) << int(CPropAssign::kRadioMouse) << int(BUTTON_MOUSE)
+  QTest::newRow("mouse") << int(FUNC_CUT) << int(AssignPageIds::kRadioMouse) << int(BUTTON_MOUSE)
                          << QList<bool>{true, false, false, false};
-  QTest::newRow("keyboard") << int(FUNC_CUT) << int(CPropAssign::kRadioKeyboard)
+  QTest::newRow("keyboard") << int(FUNC_CUT) << int(AssignPageIds::kRadioKeyboard)
                             << int(BUTTON_KEYBOARD) << QList<bool>{false, true, false, false};
-  QTest::newRow("function") << int(FUNC_CUT) << int(CPropAssign::kRadioFunction)
+  QTest::newRow("function") << int(FUNC_CUT) << int(AssignPageIds::kRadioFunction)
                             << int(BUTTON_FUNCTION) << QList<bool>{false, false, true, false};
   QTest::newRow("function with scrolling")
-      << int(FUNC_SCROLL_DOWN) << int(CPropAssign::kRadioFunction) << int(BUTTON_FUNCTION)
+      << int(FUNC_SCROLL_DOWN) << int(AssignPageIds::kRadioFunction) << int(BUTTON_FUNCTION)
       << QList<bool>{false, false, true, true};
   QTest::newRow("mouse with scrolling stored")
-      << int(FUNC_SCROLL_UP) << int(CPropAssign::kRadioMouse) << int(BUTTON_MOUSE)
+      << int(FUNC_SCROLL_UP) << int(AssignPageIds::kRadioMouse) << int(BUTTON_MOUSE)
       << QList<bool>{true, false, false, false};
-  QTest::newRow("none") << int(FUNC_SCROLL_DOWN) << int(CPropAssign::kRadioNone) << int(BUTTON_NONE)
-                        << QList<bool>{false, false, false, false};
+  QTest::newRow("none") << int(FUNC_SCROLL_DOWN) << int(AssignPageIds::kRadioNone)
+                        << int(BUTTON_NONE) << QList<bool>{false, false, false, false};
 }
 
 void PropsheetSettingButtonTest::typeEnablesOneDetailControl() {
@@ -198,7 +206,7 @@ void PropsheetSettingButtonTest::typeEnablesOneDetailControl() {
   QFETCH(int, type);
   QFETCH(QList<bool>, enabled);
   CPadButton record;
-  record.m_eButtonType = radio == CPropAssign::kRadioNone ? BUTTON_FUNCTION : BUTTON_NONE;
+  record.m_eButtonType = radio == AssignPageIds::kRadioNone ? BUTTON_FUNCTION : BUTTON_NONE;
   record.m_eFunctionButton = static_cast<EFunctionButton>(function);
   Sheet sheet(record);
   sheet.Click(sheet.Assign(), radio);
@@ -230,13 +238,13 @@ void PropsheetSettingButtonTest::storedValuesOutsideTheLists() {
   Sheet sheet(record);
   for (int id : kRadios) QVERIFY(!sheet.Assign()->ControlAs<QRadioButton>(id)->isChecked());
   for (int id : kDetails) QVERIFY(!sheet.Assign()->Control(id)->isEnabled());
-  QCOMPARE(sheet.Assign()->ControlAs<QComboBox>(CPropAssign::kComboFunction)->currentIndex(), -1);
-  QCOMPARE(sheet.Assign()->ControlAs<QComboBox>(CPropAssign::kComboMouseButton)->currentIndex(),
+  QCOMPARE(sheet.Assign()->ControlAs<QComboBox>(AssignPageIds::kComboFunction)->currentIndex(), -1);
+  QCOMPARE(sheet.Assign()->ControlAs<QComboBox>(AssignPageIds::kComboMouseButton)->currentIndex(),
            -1);
-  QCOMPARE(sheet.Assign()->ControlText(CPropAssign::kComboOption), U("ｵﾌﾟｼｮﾝなし"));
+  QCOMPARE(sheet.Assign()->ControlText(AssignPageIds::kComboOption), U("ｵﾌﾟｼｮﾝなし"));
   sheet.ClickTab(1);
-  QCOMPARE(sheet.Rapid()->ControlAs<QSlider>(CPropRapid::kSliderSpeed)->value(), 10);
-  QCOMPARE(sheet.Rapid()->ControlAs<QSlider>(CPropRapid::kSliderWaitTime)->value(), 0);
+  QCOMPARE(sheet.Rapid()->ControlAs<QSlider>(RapidPageIds::kSliderSpeed)->value(), 10);
+  QCOMPARE(sheet.Rapid()->ControlAs<QSlider>(RapidPageIds::kSliderWaitTime)->value(), 0);
   sheet.ClickOk();
   QCOMPARE(sheet->result(), int(QDialog::Accepted));
   QVERIFY(sheet->Model().m_PadButton == record);
@@ -247,28 +255,28 @@ void PropsheetSettingButtonTest::optionListFollowsTheFunction() {
   record.m_eButtonType = BUTTON_FUNCTION;
   record.m_eScrollSetting = SCROLL_9_LINES;
   Sheet sheet(record);
-  auto* option = sheet.Assign()->ControlAs<QComboBox>(CPropAssign::kComboOption);
+  auto* option = sheet.Assign()->ControlAs<QComboBox>(AssignPageIds::kComboOption);
   const QStringList scrollNames{U("3ライン"), U("6ライン"), U("9ライン"), U("1ページ")};
   QCOMPARE(Items(option), QStringList{U("ｵﾌﾟｼｮﾝなし")});  // 切り取り has no option
   QVERIFY(!option->isEnabled());
 
-  sheet.Choose(CPropAssign::kComboFunction, FUNC_SCROLL_DOWN);
+  sheet.Choose(AssignPageIds::kComboFunction, FUNC_SCROLL_DOWN);
   QCOMPARE(sheet->Model().m_PadButton.m_eFunctionButton, FUNC_SCROLL_DOWN);
   QCOMPARE(Items(option), scrollNames);
   QCOMPARE(option->currentIndex(), int(SCROLL_9_LINES));
   QVERIFY(option->isEnabled());
-  sheet.Choose(CPropAssign::kComboOption, SCROLL_PAGE);
+  sheet.Choose(AssignPageIds::kComboOption, SCROLL_PAGE);
   QCOMPARE(sheet->Model().m_PadButton.m_eScrollSetting, SCROLL_PAGE);
 
-  sheet.Choose(CPropAssign::kComboFunction, FUNC_CLOSE);
+  sheet.Choose(AssignPageIds::kComboFunction, FUNC_CLOSE);
   QCOMPARE(sheet->Model().m_PadButton.m_eFunctionButton, FUNC_CLOSE);
   QCOMPARE(Items(option), QStringList{U("ｵﾌﾟｼｮﾝなし")});
   QVERIFY(!option->isEnabled());
   QCOMPARE(sheet->Model().m_PadButton.m_eScrollSetting, SCROLL_PAGE);  // kept for a later scroll
 
   // The type "マウス" with a scroll function stored: the amounts show, the list is off.
-  sheet.Choose(CPropAssign::kComboFunction, FUNC_SCROLL_UP);
-  sheet.Click(sheet.Assign(), CPropAssign::kRadioMouse);
+  sheet.Choose(AssignPageIds::kComboFunction, FUNC_SCROLL_UP);
+  sheet.Click(sheet.Assign(), AssignPageIds::kRadioMouse);
   QCOMPARE(Items(option), scrollNames);
   QCOMPARE(option->currentIndex(), int(SCROLL_PAGE));
   QVERIFY(!option->isEnabled());
@@ -279,20 +287,20 @@ void PropsheetSettingButtonTest::redoWarningFollowsTheFunctionAlone() {
   CPadButton record;
   record.m_eButtonType = BUTTON_FUNCTION;
   Sheet sheet(record);
-  QCOMPARE(sheet.Assign()->ControlText(CPropAssign::kSpecialMessage), QString());
-  sheet.Choose(CPropAssign::kComboFunction, FUNC_REDO);
-  QCOMPARE(sheet.Assign()->ControlText(CPropAssign::kSpecialMessage), warning);
-  sheet.Click(sheet.Assign(), CPropAssign::kRadioMouse);
-  QCOMPARE(sheet.Assign()->ControlText(CPropAssign::kSpecialMessage), warning);
-  sheet.Click(sheet.Assign(), CPropAssign::kRadioFunction);
-  sheet.Choose(CPropAssign::kComboFunction, FUNC_UNDO);
-  QCOMPARE(sheet.Assign()->ControlText(CPropAssign::kSpecialMessage), QString());
+  QCOMPARE(sheet.Assign()->ControlText(AssignPageIds::kSpecialMessage), QString());
+  sheet.Choose(AssignPageIds::kComboFunction, FUNC_REDO);
+  QCOMPARE(sheet.Assign()->ControlText(AssignPageIds::kSpecialMessage), warning);
+  sheet.Click(sheet.Assign(), AssignPageIds::kRadioMouse);
+  QCOMPARE(sheet.Assign()->ControlText(AssignPageIds::kSpecialMessage), warning);
+  sheet.Click(sheet.Assign(), AssignPageIds::kRadioFunction);
+  sheet.Choose(AssignPageIds::kComboFunction, FUNC_UNDO);
+  QCOMPARE(sheet.Assign()->ControlText(AssignPageIds::kSpecialMessage), QString());
 
   // Stored with another type: shown from the start.
   record.m_eButtonType = BUTTON_NONE;
   record.m_eFunctionButton = FUNC_REDO;
   Sheet other(record);
-  QCOMPARE(other.Assign()->ControlText(CPropAssign::kSpecialMessage), warning);
+  QCOMPARE(other.Assign()->ControlText(AssignPageIds::kSpecialMessage), warning);
 }
 
 void PropsheetSettingButtonTest::keyBoxCapturesA() {
@@ -312,7 +320,7 @@ void PropsheetSettingButtonTest::keyBoxCapturesA() {
   QCOMPARE(AssignPageModel::s_nLastHookVKey, 0x41);
 
   // Leaving the box with the mouse ends the capture.
-  sheet.Click(sheet.Assign(), CPropAssign::kRadioKeyboard);
+  sheet.Click(sheet.Assign(), AssignPageIds::kRadioKeyboard);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_B);
   QCOMPARE(sheet->Model().m_PadButton.m_nKeyboardVKey, 0x41);
 
@@ -381,7 +389,7 @@ void PropsheetSettingButtonTest::keyBoxColours() {
   QCOMPARE(taking.color(QPalette::Inactive, QPalette::Text), QColor(128, 128, 128));
   QCOMPARE(taking.color(QPalette::Active, QPalette::Base), windowColour);
 
-  sheet.Click(sheet.Assign(), CPropAssign::kRadioMouse);
+  sheet.Click(sheet.Assign(), AssignPageIds::kRadioMouse);
   const QPalette disabled = sheet.KeyBox()->palette();
   QCOMPARE(disabled.color(QPalette::Disabled, QPalette::Text),
            QApplication::palette(sheet.KeyBox()).color(QPalette::Disabled, QPalette::Text));
@@ -415,24 +423,30 @@ void PropsheetSettingButtonTest::waitTimeMapping() {
   record.m_iRFWaitTime = ms;
   Sheet sheet(record);
   sheet.ClickTab(1);
-  QCOMPARE(sheet.Rapid()->ControlAs<QSlider>(CPropRapid::kSliderWaitTime)->value(), position);
+  QCOMPARE(sheet.Rapid()->ControlAs<QSlider>(RapidPageIds::kSliderWaitTime)->value(), position);
 }
 
 void PropsheetSettingButtonTest::rapidFireCheckBoxes() {
   Sheet sheet(CPadButton{});
   sheet.ClickTab(1);
-  const int rfControls[] = {
-      CPropRapid::kSliderSpeed, CPropRapid::kSliderWaitTime, 1085, 1086, 1087, 1088, 1089, 1090};
+  const int rfControls[] = {RapidPageIds::kSliderSpeed,
+                            RapidPageIds::kSliderWaitTime,
+                            1085,
+                            1086,
+                            1087,
+                            1088,
+                            1089,
+                            1090};
   for (int id : rfControls) QVERIFY(!sheet.Rapid()->Control(id)->isEnabled());
-  sheet.Click(sheet.Rapid(), CPropRapid::kCheckRF);
+  sheet.Click(sheet.Rapid(), RapidPageIds::kCheckRF);
   QVERIFY(sheet->Model().m_PadButton.m_bRF);
   for (int id : rfControls) QVERIFY(sheet.Rapid()->Control(id)->isEnabled());
-  sheet.Click(sheet.Rapid(), CPropRapid::kCheckReverse);
+  sheet.Click(sheet.Rapid(), RapidPageIds::kCheckReverse);
   QVERIFY(sheet->Model().m_PadButton.m_bReverse);
-  sheet.Click(sheet.Rapid(), CPropRapid::kCheckRF);
+  sheet.Click(sheet.Rapid(), RapidPageIds::kCheckRF);
   QVERIFY(!sheet->Model().m_PadButton.m_bRF);
   for (int id : rfControls) QVERIFY(!sheet.Rapid()->Control(id)->isEnabled());
-  QVERIFY(sheet.Rapid()->Control(CPropRapid::kCheckReverse)->isEnabled());
+  QVERIFY(sheet.Rapid()->Control(RapidPageIds::kCheckReverse)->isEnabled());
 }
 
 void PropsheetSettingButtonTest::slidersTakeValuesOnlyOnRelease() {
@@ -442,8 +456,8 @@ void PropsheetSettingButtonTest::slidersTakeValuesOnlyOnRelease() {
   record.m_iRFWaitTime = 250;
   Sheet sheet(record);
   sheet.ClickTab(1);
-  auto* speed = sheet.Rapid()->ControlAs<QSlider>(CPropRapid::kSliderSpeed);
-  auto* wait = sheet.Rapid()->ControlAs<QSlider>(CPropRapid::kSliderWaitTime);
+  auto* speed = sheet.Rapid()->ControlAs<QSlider>(RapidPageIds::kSliderSpeed);
+  auto* wait = sheet.Rapid()->ControlAs<QSlider>(RapidPageIds::kSliderWaitTime);
   QCOMPARE(speed->value(), 1);
   QCOMPARE(wait->value(), 2);
   QCOMPARE(sheet->Model().m_PadButton.m_iRFSpeed, 0);
@@ -457,11 +471,11 @@ void PropsheetSettingButtonTest::slidersTakeValuesOnlyOnRelease() {
   QVERIFY(sheet->Model().m_PadButton == record);
 
   // Letting go with the mouse takes the position.
-  sheet.ReleaseSlider(CPropRapid::kSliderSpeed);
+  sheet.ReleaseSlider(RapidPageIds::kSliderSpeed);
   QCOMPARE(sheet->Model().m_PadButton.m_iRFSpeed, 3);
   QCOMPARE(sheet->Model().m_PadButton.m_fRFInterval, RFIntervalFromSpeed(3));
   QCOMPARE(sheet->Model().m_PadButton.m_iRFWaitTime, 250);
-  sheet.ReleaseSlider(CPropRapid::kSliderWaitTime);
+  sheet.ReleaseSlider(RapidPageIds::kSliderWaitTime);
   QCOMPARE(sheet->Model().m_PadButton.m_iRFWaitTime, 300);
 
   // A click beside the handle moves it on the press; the release hands the value over.
@@ -475,7 +489,7 @@ void PropsheetSettingButtonTest::slidersTakeValuesOnlyOnRelease() {
   // The stored 250 ms shows at 2; releasing there stores 200 ms.
   Sheet again(record);
   again.ClickTab(1);
-  again.ReleaseSlider(CPropRapid::kSliderWaitTime);
+  again.ReleaseSlider(RapidPageIds::kSliderWaitTime);
   QCOMPARE(again->Model().m_PadButton.m_iRFWaitTime, 200);
   QCOMPARE(again->Model().m_PadButton.m_iRFSpeed, 0);
 }
@@ -486,10 +500,10 @@ void PropsheetSettingButtonTest::okHandsOverAndCancelDiscards() {
   record.m_eMouseButton = MOUSE_RIGHT;
   const CPadButton original = record;
   for (bool ok : {false, true}) {
-    CPropsheetSettingButton sheet(5, record);
+    ButtonSheet sheet(5, record);
     int result = -1;
     QTimer::singleShot(0, &sheet, [&] {
-      QTest::mouseClick(sheet.AssignPage()->Control(CPropAssign::kRadioFunction), Qt::LeftButton);
+      QTest::mouseClick(sheet.AssignPage()->Control(AssignPageIds::kRadioFunction), Qt::LeftButton);
       QTest::mouseClick(sheet.findChild<QPushButton*>(ok ? QStringLiteral("sheetOk")
                                                          : QStringLiteral("sheetCancel")),
                         Qt::LeftButton);
@@ -542,7 +556,7 @@ void PropsheetSettingButtonTest::screenshots() {
   ButtonSheetModel::s_nLastActivePage = 0;
   Sheet sheet(filled, 20);
   SaveScreenshot(&*sheet, QStringLiteral("propsheet_setting_button_assign_filled"));
-  sheet.Choose(CPropAssign::kComboFunction, FUNC_SCROLL_DOWN);
+  sheet.Choose(AssignPageIds::kComboFunction, FUNC_SCROLL_DOWN);
   SaveScreenshot(&*sheet, QStringLiteral("propsheet_setting_button_assign_scroll"));
   sheet.ClickTab(1);
   SaveScreenshot(&*sheet, QStringLiteral("propsheet_setting_button_rapid_filled"));

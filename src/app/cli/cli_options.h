@@ -1,8 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Quillaro developers
 // SPDX-License-Identifier: MIT
-// A command line's options as one table that its parser looks names up in and its --help
-// lists, so that the two cannot disagree. No toolkit: the programs without Qt use it as it
-// is, the Qt program lists its parser's own options through it.
+// An option as --help shows it, and the help's option list made from them. The options of
+// every program come from its command-line definition (command_line.h).
 #pragma once
 
 #include <string>

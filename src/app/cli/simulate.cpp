@@ -3,7 +3,6 @@
 #include "app/cli/simulate.h"
 
 #include <algorithm>
-#include <charconv>
 #include <filesystem>
 #include <ostream>
 #include <string_view>
@@ -25,44 +24,7 @@ namespace {
 constexpr std::uint32_t kSimulatedTimer = 1;
 constexpr std::uint32_t kTickPeriodMs = Engine::kTickPeriodMs;
 
-// A decimal integer that fills `text` exactly (no sign unless `allowSign`, no spaces).
-bool ParseInt(std::string_view text, bool allowSign, std::int32_t& value) {
-  if (text.empty()) return false;
-  if (!allowSign && (text.front() < '0' || text.front() > '9')) return false;
-  if (text.front() == '+') return false;
-  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-  return result.ec == std::errc() && result.ptr == text.data() + text.size();
-}
-
-// Two integers around the first of `separators`; the outputs change only on success.
-bool ParsePair(std::string_view text, std::string_view separators, bool allowSign,
-               std::int32_t& first, std::int32_t& second) {
-  const std::size_t at = text.find_first_of(separators);
-  if (at == std::string_view::npos) return false;
-  std::int32_t a = 0;
-  std::int32_t b = 0;
-  if (!ParseInt(text.substr(0, at), allowSign, a) || !ParseInt(text.substr(at + 1), allowSign, b)) {
-    return false;
-  }
-  first = a;
-  second = b;
-  return true;
-}
-
 }  // namespace
-
-bool ParseScreenSize(const std::string& text, std::int32_t& width, std::int32_t& height) {
-  std::int32_t w = 0;
-  std::int32_t h = 0;
-  if (!ParsePair(text, "xX", false, w, h) || w <= 0 || h <= 0) return false;
-  width = w;
-  height = h;
-  return true;
-}
-
-bool ParseCursorPos(const std::string& text, std::int32_t& x, std::int32_t& y) {
-  return ParsePair(text, ",", true, x, y);
-}
 
 int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream& errors) {
   const auto err = [&]() -> std::ostream& { return errors << options.programName << ": "; };

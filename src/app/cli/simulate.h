@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Quillaro developers
 // SPDX-License-Identifier: MIT
 // The simulation command: the engine on virtual time against a recorded controller,
-// printing one line per output call. Standard C++ only; the command line is parsed by
-// the program's main.
+// printing one line per output call. Standard C++ only; the command line is parsed in
+// command_line.h.
 #pragma once
 
 #include <cstdint>
@@ -26,11 +26,6 @@ struct SimulateOptions {
   // Begins every message: "<programName>: what is wrong".
   std::string programName = "quillaro";
 };
-
-// "WxH" with both positive; false on anything else.
-bool ParseScreenSize(const std::string& text, std::int32_t& width, std::int32_t& height);
-// "X,Y"; false on anything else.
-bool ParseCursorPos(const std::string& text, std::int32_t& x, std::int32_t& y);
 
 // Runs the simulation. Returns the exit status: 0 with the trace on `out`, 2 with one
 // message on `err` and nothing on `out`: "quillaro: REPLAY:LINE: what is wrong" for a

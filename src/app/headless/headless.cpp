@@ -76,7 +76,7 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
 
   SteadyClock clock;
   OutputRequest request;
-  request.kind = options.output;
+  request.backend = options.output;
   request.traceOut = &out;
   request.clock = &clock;
   // The X server's end, noticed by the output on the engine's thread, ends the program
@@ -89,7 +89,7 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
       options.makeController ? options.makeController() : std::make_unique<SdlController>();
   ControllerSource& controller = *ownController;
   std::optional<TraceHost> traceHost;
-  if (options.output == OutputKind::kTrace) traceHost.emplace(out, clock);
+  if (options.output == &kTraceOutput) traceHost.emplace(out, clock);
   HeadlessHost host(err, traceHost ? &*traceHost : nullptr, stop);
   Engine engine(settings, controller, *output->sink, clock, &host);
   engine.SetScreenSize(output->screenWidth, output->screenHeight);

@@ -17,7 +17,7 @@ namespace quillaro {
 
 struct HeadlessOptions {
   std::string settingsDir;  // already resolved by main
-  OutputKind output = OutputKind::kAuto;
+  const OutputBackend* output = &kAutoOutput;
   // The controller; empty: SDL's first attached controller.
   std::function<std::unique_ptr<ControllerSource>()> makeController = nullptr;
 };

@@ -68,36 +68,50 @@ std::optional<OutputBundle> CreateAuto(const OutputRequest& request, std::string
   return bundle;
 }
 
+std::optional<OutputBundle> CreateTrace(const OutputRequest& request, std::string& err) {
+  std::ostringstream traceError;
+  auto bundle = CreateTraceOutput(request, traceError);
+  err += traceError.str();
+  return bundle;
+}
+
+using OutputFactory = std::optional<OutputBundle> (*)(const OutputRequest&, std::string&);
+
+struct OutputFactoryBinding {
+  const OutputBackend* backend;
+  OutputFactory create;
+};
+
+// One factory for each backend that Linux has (output_backends.h).
+constexpr OutputFactoryBinding kFactories[] = {
+    {&kAutoOutput, &CreateAuto},
+    {&kX11Output, &CreateX11},
+    {&kTraceOutput, &CreateTrace},
+    {&kUinputOutput, &CreateUinput},
+};
+
+OutputFactory FactoryOf(const OutputBackend& backend) {
+  for (const OutputFactoryBinding& binding : kFactories) {
+    if (binding.backend == &backend) return binding.create;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
-std::optional<OutputKind> ParseOutputKind(std::string_view text) {
-  if (text == "auto") return OutputKind::kAuto;
-  if (text == "x11") return OutputKind::kX11;
-  if (text == "trace") return OutputKind::kTrace;
-  if (text == "uinput") return OutputKind::kUinput;
-  return std::nullopt;
+bool HasOutputFactory(const OutputBackend& backend) {
+  return FactoryOf(backend) != nullptr;
 }
 
 std::optional<OutputBundle> CreateOutput(const OutputRequest& request, std::string& err) {
-  switch (request.kind) {
-    case OutputKind::kAuto:
-      return CreateAuto(request, err);
-    case OutputKind::kX11:
-      return CreateX11(request, err);
-    case OutputKind::kTrace: {
-      std::ostringstream traceError;
-      auto bundle = CreateTraceOutput(request, traceError);
-      err += traceError.str();
-      return bundle;
-    }
-    case OutputKind::kUinput:
-      return CreateUinput(request, err);
-    case OutputKind::kWin32:
-      err += "quillaro: the win32 output exists only on Windows\n";
-      return std::nullopt;
+  const OutputBackend& backend =
+      request.backend ? *request.backend : DefaultOutputBackend(kThisOutputSystem);
+  const OutputFactory create = FactoryOf(backend);
+  if (create == nullptr) {
+    err += "quillaro: the " + std::string(backend.name) + " output does not exist on Linux\n";
+    return std::nullopt;
   }
-  err += "quillaro: unknown output\n";
-  return std::nullopt;
+  return create(request, err);
 }
 
 std::optional<OutputBundle> CreateOutput(const OutputRequest& request, std::ostream& err) {

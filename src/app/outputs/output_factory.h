@@ -11,23 +11,11 @@
 #include <string>
 #include <string_view>
 
+#include "app/outputs/output_backends.h"
 #include "engine/clock.h"
 #include "engine/output_sink.h"
 
 namespace quillaro {
-
-enum class OutputKind {
-  kAuto,    // X11 when an X display with XTest is reachable and the session is not Wayland,
-            // otherwise uinput
-  kX11,     // XTest and EWMH on the X display
-  kTrace,   // the simulation's trace lines with real times on standard output
-  kUinput,  // virtual devices through /dev/uinput (Wayland, consoles)
-  kWin32,   // Windows: synthesized input and window messages (auto on Windows)
-};
-
-// Linux: "auto", "x11", "trace", "uinput"; Windows: "auto", "win32", "trace"; nullopt for
-// anything else.
-std::optional<OutputKind> ParseOutputKind(std::string_view text);
 
 struct OutputBundle {
   std::unique_ptr<OutputSink> sink;
@@ -36,9 +24,9 @@ struct OutputBundle {
 };
 
 struct OutputRequest {
-  OutputKind kind = OutputKind::kAuto;
-  std::ostream* traceOut = nullptr;  // where kTrace writes
-  const Clock* clock = nullptr;      // the times kTrace prints
+  const OutputBackend* backend = &DefaultOutputBackend(kThisOutputSystem);
+  std::ostream* traceOut = nullptr;  // where the trace writes
+  const Clock* clock = nullptr;      // the times the trace prints
   // Screen size for sinks that cannot ask a display (uinput); 0 means "find out or default".
   std::int32_t screenWidth = 0;
   std::int32_t screenHeight = 0;
@@ -52,5 +40,8 @@ struct OutputRequest {
 std::optional<OutputBundle> CreateOutput(const OutputRequest& request, std::ostream& err);
 // The same, the message appended to `error`.
 std::optional<OutputBundle> CreateOutput(const OutputRequest& request, std::string& error);
+
+// Whether this build can create `backend`: true exactly for the backends this system has.
+bool HasOutputFactory(const OutputBackend& backend);
 
 }  // namespace quillaro

@@ -14,7 +14,7 @@ namespace quillaro {
 
 namespace {
 
-std::optional<OutputBundle> CreateWin32() {
+std::optional<OutputBundle> CreateWin32(const OutputRequest&, std::ostream&) {
   OutputBundle bundle;
   // The primary screen's size, taken once: the normalised mouse coordinates use it.
   bundle.screenWidth = Win32OutputSink::PrimaryScreenWidth();
@@ -23,30 +23,41 @@ std::optional<OutputBundle> CreateWin32() {
   return bundle;
 }
 
+using OutputFactory = std::optional<OutputBundle> (*)(const OutputRequest&, std::ostream&);
+
+struct OutputFactoryBinding {
+  const OutputBackend* backend;
+  OutputFactory create;
+};
+
+// One factory for each backend that Windows has (output_backends.h).
+constexpr OutputFactoryBinding kFactories[] = {
+    {&kTraceOutput, &CreateTraceOutput},
+    {&kWin32Output, &CreateWin32},
+};
+
+OutputFactory FactoryOf(const OutputBackend& backend) {
+  for (const OutputFactoryBinding& binding : kFactories) {
+    if (binding.backend == &backend) return binding.create;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
-std::optional<OutputKind> ParseOutputKind(std::string_view text) {
-  if (text == "auto") return OutputKind::kAuto;
-  if (text == "win32") return OutputKind::kWin32;
-  if (text == "trace") return OutputKind::kTrace;
-  return std::nullopt;
+bool HasOutputFactory(const OutputBackend& backend) {
+  return FactoryOf(backend) != nullptr;
 }
 
 std::optional<OutputBundle> CreateOutput(const OutputRequest& request, std::ostream& err) {
-  switch (request.kind) {
-    case OutputKind::kAuto:
-    case OutputKind::kWin32:
-      return CreateWin32();
-    case OutputKind::kTrace:
-      return CreateTraceOutput(request, err);
-    case OutputKind::kX11:
-    case OutputKind::kUinput:
-      err << "quillaro: the " << (request.kind == OutputKind::kX11 ? "x11" : "uinput")
-          << " output exists only on Linux\n";
-      return std::nullopt;
+  const OutputBackend& backend =
+      request.backend ? *request.backend : DefaultOutputBackend(kThisOutputSystem);
+  const OutputFactory create = FactoryOf(backend);
+  if (create == nullptr) {
+    err << "quillaro: the " << backend.name << " output does not exist on Windows\n";
+    return std::nullopt;
   }
-  err << "quillaro: unknown output\n";
-  return std::nullopt;
+  return create(request, err);
 }
 
 std::optional<OutputBundle> CreateOutput(const OutputRequest& request, std::string& error) {

@@ -7,12 +7,12 @@
 
 #include <string>
 
+#include "app/cli/command_line.h"
 #include "app/shutdown/exit_status.h"
 #include "build_info.h"
 #include "pages/commands.h"
 #include "settings/path_text.h"
 #include "settings/settings_dir.h"
-#include "win32/app/app_command_line.h"
 #include "win32/app/main_frame.h"
 #include "win32/app/settings_windows_factory.h"
 #include "win32/app/user_message.h"
@@ -47,23 +47,21 @@ int RunQuit() {
 
 int Run() {
   SetProfileFormat(SystemProfileFormat());
-  const AppCommandLine commandLine = ParseAppCommandLine(Utf8Arguments());
+  const CommandLine commandLine = ParseCommandLine(CliProgram::kQuillaroExe, Utf8Arguments());
   switch (commandLine.mode) {
-    case AppCommandLine::Mode::kError:
+    case RunMode::kError:
       Error(commandLine.error + "\nTry 'Quillaro --help' for more information.");
       return kExitBadUsage;
-    case AppCommandLine::Mode::kHelp:
-      ShowUserMessage(AppHelpText({"the program's folder when Quillaro.ini stands beside it,",
-                                   "else %APPDATA%\\Quillaro",
-                                   "(here: " + PathToUtf8(DefaultSettingsDir()) + ")"}),
+    case RunMode::kHelp:
+      ShowUserMessage(HelpText(CliProgram::kQuillaroExe, PathToUtf8(DefaultSettingsDir())),
                       MessageKind::kInformation);
       return kExitOk;
-    case AppCommandLine::Mode::kVersion:
+    case RunMode::kVersion:
       ShowUserMessage(std::string(kVersionText) + "\n", MessageKind::kInformation);
       return kExitOk;
-    case AppCommandLine::Mode::kQuit:
+    case RunMode::kQuit:
       return RunQuit();
-    case AppCommandLine::Mode::kRun:
+    default:  // the tray program: the definition gives Quillaro.exe no other mode
       break;
   }
 

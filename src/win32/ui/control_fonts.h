@@ -28,11 +28,19 @@ struct TextRoom {
   bool Fits() const { return needed <= available; }
 };
 
-// The room of `text` in `control` (of `kind`) drawn in `font`. A list or drop-down list is
-// measured by its widest item; a control without text needs nothing.
+// The room of `text` in `control` (of `kind`) drawn in `font`, as the kind's binder gives
+// it. A list or drop-down list is measured by its widest item; a control without text
+// needs nothing.
 TextRoom MeasureText(HWND control, ControlKind kind, HFONT font, const std::wstring& text);
 // The same with the control's own text and font (WM_GETFONT); a list by its items.
 TextRoom MeasureControl(HWND control, ControlKind kind);
+
+// What the measures are made of, in the font selected into `dc`: the width of `text` on one
+// line; the height of the lines it wraps into, at words, within `width`.
+int LineWidth(HDC dc, const std::wstring& text);
+int WrappedHeight(HDC dc, const std::wstring& text, int width);
+// The size of a control's client area.
+SIZE ClientSize(HWND control);
 
 // The narrower fonts and the tooltips of one window's controls; the fonts are deleted with
 // the object, after the window.
@@ -44,12 +52,16 @@ class ControlTexts {
   ControlTexts& operator=(const ControlTexts&) = delete;
 
   // Gives `control` the font its text fits in (see above), starting from the dialog font
-  // `base`, and its tooltip when it fits in none. Kinds without text are left alone.
+  // `base`, and its tooltip when it fits in none.
   void Fit(HWND control, ControlKind kind, HFONT base);
+  // The same for a list's items, without a tooltip: an open list shows them whole.
+  void FitItems(HWND control, ControlKind kind, HFONT base);
 
  private:
   // `base` and its forms, one for each of kTextForms.
   const std::vector<HFONT>& Forms(HFONT base);
+  // The first form that `text` (empty: the items) fits in.
+  TextFit Choose(HWND control, ControlKind kind, HFONT base, const std::wstring& text);
   void SetTip(HWND control, const std::wstring* text);
 
   std::map<HFONT, std::vector<HFONT>> forms_;  // the base itself among them, not owned

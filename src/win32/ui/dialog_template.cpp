@@ -2,8 +2,6 @@
 // SPDX-License-Identifier: MIT
 #include "win32/ui/dialog_template.h"
 
-#include <commctrl.h>
-
 #include <cstring>
 #include <string>
 
@@ -13,13 +11,7 @@
 namespace quillaro {
 namespace {
 
-constexpr WORD kButtonAtom = 0x0080;
-constexpr WORD kEditAtom = 0x0081;
-constexpr WORD kStaticAtom = 0x0082;
-constexpr WORD kListBoxAtom = 0x0083;
-constexpr WORD kComboBoxAtom = 0x0085;
 constexpr BYTE kShiftJisCharset = SHIFTJIS_CHARSET;
-constexpr int kTwoLines = 16;  // dialog units: a static this high wraps its text
 
 // The bytes of a template, each field where the dialog manager reads it.
 class Writer {
@@ -51,25 +43,6 @@ class Writer {
   std::vector<unsigned char> bytes_;
 };
 
-WORD AtomOf(ControlKind kind) {
-  switch (kind) {
-    case ControlKind::kEdit:
-      return kEditAtom;
-    case ControlKind::kStatic:
-    case ControlKind::kStaticCentre:
-    case ControlKind::kIcon:
-      return kStaticAtom;
-    case ControlKind::kListBox:
-      return kListBoxAtom;
-    case ControlKind::kComboList:
-      return kComboBoxAtom;
-    case ControlKind::kSlider:
-      return 0;  // by name
-    default:
-      return kButtonAtom;
-  }
-}
-
 DWORD DialogStyleOf(const DialogTemplate& tmpl) {
   if (tmpl.style == DialogStyle::kPage) return DS_SETFONT | WS_CHILD | WS_DISABLED | WS_CAPTION;
   return DS_SETFONT | DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU;
@@ -78,63 +51,12 @@ DWORD DialogStyleOf(const DialogTemplate& tmpl) {
 }  // namespace
 
 ControlClass ControlClassOf(const ControlTemplate& c) {
-  DWORD style = WS_CHILD;
-  if ((c.flags & kFlagHidden) == 0) style |= WS_VISIBLE;
-  DWORD exStyle = 0;
-  const wchar_t* name = L"BUTTON";
-  switch (c.kind) {
-    case ControlKind::kStatic:
-    case ControlKind::kStaticCentre:
-      // Texts set at run time may hold '&' (an assignment row "<...> & A"): shown as they
-      // are. A text too long for its line ends in an ellipsis, and its tooltip (which needs
-      // the mouse: SS_NOTIFY) shows it whole.
-      name = L"STATIC";
-      style |= (c.kind == ControlKind::kStatic ? SS_LEFT : SS_CENTER) | SS_NOPREFIX | SS_NOTIFY;
-      if (c.cy < kTwoLines) style |= SS_ENDELLIPSIS;
-      break;
-    case ControlKind::kIcon:
-      name = L"STATIC";
-      style |= SS_ICON;
-      break;
-    case ControlKind::kGroupBox:
-      style |= BS_GROUPBOX;
-      break;
-    case ControlKind::kPushButton:
-      style |= BS_PUSHBUTTON;
-      break;
-    case ControlKind::kDefPushButton:
-      style |= BS_DEFPUSHBUTTON;
-      break;
-    case ControlKind::kRadio:
-      style |= BS_AUTORADIOBUTTON;
-      break;
-    case ControlKind::kCheckBox:
-      style |= BS_AUTOCHECKBOX;
-      break;
-    case ControlKind::kEdit:
-      name = L"EDIT";
-      style |= ES_LEFT | ES_AUTOHSCROLL;
-      if ((c.flags & kFlagReadOnly) != 0) style |= ES_READONLY;
-      exStyle |= WS_EX_CLIENTEDGE;
-      break;
-    case ControlKind::kComboList:
-      name = L"COMBOBOX";
-      style |= CBS_DROPDOWNLIST | WS_VSCROLL;
-      break;
-    case ControlKind::kListBox:
-      // The model sends the items in their order: no LBS_SORT.
-      name = L"LISTBOX";
-      style |= LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL;
-      exStyle |= WS_EX_CLIENTEDGE;
-      break;
-    case ControlKind::kSlider:
-      name = TRACKBAR_CLASSW;
-      style |= TBS_HORZ | TBS_AUTOTICKS | TBS_TOP;
-      break;
-  }
-  if ((c.flags & kFlagDisabled) != 0) style |= WS_DISABLED;
-  if ((c.flags & kFlagTabStop) != 0) style |= WS_TABSTOP;
-  return {name, style, exStyle};
+  ControlClass cls = BinderFor(c).Class(c);
+  cls.style |= WS_CHILD;
+  if ((c.flags & kFlagHidden) == 0) cls.style |= WS_VISIBLE;
+  if ((c.flags & kFlagDisabled) != 0) cls.style |= WS_DISABLED;
+  if ((c.flags & kFlagTabStop) != 0) cls.style |= WS_TABSTOP;
+  return cls;
 }
 
 DialogTemplateBlob::DialogTemplateBlob(const DialogTemplate& tmpl) {
@@ -184,8 +106,8 @@ DialogTemplateBlob::DialogTemplateBlob(const DialogTemplate& tmpl) {
     w.Short(static_cast<short>(c.cx));
     w.Short(static_cast<short>(c.cy));
     w.Dword(static_cast<DWORD>(c.id));
-    if (const WORD atom = AtomOf(c.kind); atom != 0) {
-      w.Ordinal(atom);
+    if (cls.atom != 0) {
+      w.Ordinal(cls.atom);
     } else {
       w.String(cls.className);
     }

@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: MIT
 // The shared dialog templates (pages/dialog_templates.h) as the in-memory DLGTEMPLATEEX
 // the dialog manager builds windows from: the template's own geometry in dialog units,
-// which are native here, its font, and each control kind's window class and styles.
+// which are native here, its font, and each control's window class and styles from its
+// binder.
 #pragma once
 
 // The models first: <windows.h> defines IDOK and IDCANCEL as macros.
@@ -13,14 +14,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "win32/ui/binders/control_binder.h"
+
 namespace quillaro {
 
-// The window class and styles of a control kind, as the template builder gives them.
-struct ControlClass {
-  const wchar_t* className;  // a registered class name
-  DWORD style;               // WS_CHILD | WS_VISIBLE and the kind's own styles
-  DWORD exStyle;
-};
+// The window class and styles of a control: its binder's, with the styles of its flags.
 ControlClass ControlClassOf(const ControlTemplate& control);
 
 // A DLGTEMPLATEEX for `tmpl`; `Get()` stays valid as long as the object.

@@ -1,18 +1,19 @@
 // SPDX-FileCopyrightText: 2026 The Quillaro developers
 // SPDX-License-Identifier: MIT
 // The Win32 host of a page model: one window built from the model's template, a modal
-// dialog or a page of a property sheet, and the DialogHost its model talks to. It forwards
-// the window's notifications to the model as events, applies the control changes the
-// model answers with, and carries out the model's requests (modal dialogs and sheets,
-// message boxes, window timers, the focus, key capture, the end of a dialog). It decides
-// nothing itself.
+// dialog or a page of a property sheet, and the DialogHost its model talks to. It builds
+// the template's controls, forwards the window's notifications to the model as events,
+// applies the control changes the model answers with, and carries out the model's
+// requests (modal dialogs and sheets, message boxes, window timers, the focus, key
+// capture, the end of a dialog). It decides nothing itself, and knows no kind of control:
+// each control's binder (binders/control_binder.h) turns its notifications into events
+// and applies its changes.
 //
-// Notifications: WM_INITDIALOG (kInit), PSN_SETACTIVE and PSN_KILLACTIVE of a page,
-// BN_CLICKED (a radio's or check box's state after the click), LBN_SELCHANGE and
-// CBN_SELCHANGE, EN_CHANGE, EN_SETFOCUS and EN_KILLFOCUS, a trackbar's WM_HSCROLL (moved
-// without the mouse let go) and NM_RELEASEDCAPTURE, WM_TIMER, IDOK and IDCANCEL of a dialog
-// (the OK and Cancel buttons, Enter, Esc, the close box: the model ends the dialog) and
-// WM_DESTROY (kDestroy). Changes are applied without raising notifications back.
+// The window's own notifications: WM_INITDIALOG (kInit), PSN_SETACTIVE and PSN_KILLACTIVE
+// of a page, WM_TIMER, IDOK and IDCANCEL of a dialog (the OK and Cancel buttons, Enter,
+// Esc, the close box: the model ends the dialog), a command sent to the window from
+// outside (kCommand) and WM_DESTROY (kDestroy). Changes are applied without raising
+// events back.
 #pragma once
 
 // The models first: <windows.h> defines IDOK and IDCANCEL as macros.
@@ -22,9 +23,11 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
+#include "win32/ui/binders/control_binder.h"
 #include "win32/ui/control_fonts.h"
 
 namespace quillaro {
@@ -80,17 +83,20 @@ class ModelWindow final : public DialogHost {
   bool OnNotify(const NMHDR& header);
   INT_PTR OnCtlColor(HDC dc, HWND control);
   void OnDestroy();
+  // An event a control raised: to the model, unless it comes from applying changes.
+  void Forward(const std::optional<Event>& event);
   void Apply(const Changes& changes);
   void ApplyOne(const ControlChange& change);
-  ControlKind KindOf(int id) const;
+  // The binder of control `id` of this window; null for a window that is not one of its
+  // addressed controls.
+  const ControlBinder* BinderOf(int id, HWND control) const;
+  BinderContext Context();
   void SetResult(LRESULT result) const;
 
   PageModel& model_;
   Role role_;
   HWND hwnd_ = nullptr;
-  std::vector<HWND> controls_;
-  std::map<int, ControlKind> kinds_;
-  std::map<int, EditLook> looks_;
+  std::map<int, const ControlBinder*> binders_;
   std::set<int> timers_;
   ControlTexts fonts_;
   std::unique_ptr<ThreadKeyboardHook> hook_;

@@ -7,7 +7,7 @@
 
 #include <map>
 
-#include "app/cli/simulate_args.h"
+#include "app/cli/command_line.h"
 #include "support/help_options.h"
 
 namespace quillaro {
@@ -41,7 +41,7 @@ TEST(CliOptions, TheSimulationHelpListsOnlyWhatItsParserTakes) {
   const std::map<std::string, std::string> values = {
       {"REPLAY", "r.jsonl"}, {"DIR", "d"}, {"WxH", "800x600"}, {"X,Y", "1,2"}};
   const std::vector<test::ListedOption> listed =
-      test::ListedOptions(SimulateHelpText("quillaro-sim", {"the default folder"}));
+      test::ListedOptions(HelpText(CliProgram::kQuillaroSim, "the default folder"));
   std::vector<std::string> names;
   for (const test::ListedOption& option : listed) {
     std::vector<std::string> arguments = {"--simulate", "r.jsonl", option.name};
@@ -49,8 +49,8 @@ TEST(CliOptions, TheSimulationHelpListsOnlyWhatItsParserTakes) {
       ASSERT_TRUE(values.contains(option.valueName)) << option.valueName;
       arguments.push_back(values.at(option.valueName));
     }
-    const SimulateArgs parsed = ParseSimulateArgs(arguments);
-    EXPECT_NE(parsed.mode, SimulateArgs::Mode::kError) << option.name << ": " << parsed.error;
+    const CommandLine parsed = ParseCommandLine(CliProgram::kQuillaroSim, arguments);
+    EXPECT_NE(parsed.mode, RunMode::kError) << option.name << ": " << parsed.error;
     names.push_back(option.name);
   }
   EXPECT_EQ(names, (std::vector<std::string>{"--simulate", "--settings-dir", "--screen", "--cursor",

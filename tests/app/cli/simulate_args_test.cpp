@@ -1,30 +1,34 @@
 // SPDX-FileCopyrightText: 2026 The Quillaro developers
 // SPDX-License-Identifier: MIT
-#include "app/cli/simulate_args.h"
+#include "app/cli/command_line.h"
 
 #include <gtest/gtest.h>
 
 namespace quillaro {
 namespace {
 
-using Mode = SimulateArgs::Mode;
+using Mode = RunMode;
+
+CommandLine ParseSimulateArgs(const std::vector<std::string>& arguments) {
+  return ParseCommandLine(CliProgram::kQuillaroSim, arguments);
+}
 
 TEST(SimulateArgs, OptionsAsTheDesktopProgramTakesThem) {
-  const SimulateArgs a = ParseSimulateArgs({"--simulate", "リプレイ.jsonl", "--settings-dir=設定",
-                                            "--screen", "800x600", "--cursor=-5,7"});
+  const CommandLine a = ParseSimulateArgs({"--simulate", "リプレイ.jsonl", "--settings-dir=設定",
+                                           "--screen", "800x600", "--cursor=-5,7"});
   ASSERT_EQ(a.mode, Mode::kSimulate) << a.error;
-  EXPECT_EQ(a.options.replayPath, "リプレイ.jsonl");
+  EXPECT_EQ(a.simulate.replayPath, "リプレイ.jsonl");
   EXPECT_EQ(a.settingsDir, "設定");
-  EXPECT_EQ(a.options.screenWidth, 800);
-  EXPECT_EQ(a.options.screenHeight, 600);
-  EXPECT_EQ(a.options.cursorX, -5);
-  EXPECT_EQ(a.options.cursorY, 7);
+  EXPECT_EQ(a.simulate.screenWidth, 800);
+  EXPECT_EQ(a.simulate.screenHeight, 600);
+  EXPECT_EQ(a.simulate.cursorX, -5);
+  EXPECT_EQ(a.simulate.cursorY, 7);
 
-  const SimulateArgs plain = ParseSimulateArgs({"--simulate", "r.jsonl"});
+  const CommandLine plain = ParseSimulateArgs({"--simulate", "r.jsonl"});
   ASSERT_EQ(plain.mode, Mode::kSimulate);
   EXPECT_FALSE(plain.settingsDir.has_value());
-  EXPECT_FALSE(plain.options.cursorX.has_value());
-  EXPECT_EQ(plain.options.screenWidth, 1024);
+  EXPECT_FALSE(plain.simulate.cursorX.has_value());
+  EXPECT_EQ(plain.simulate.screenWidth, 1024);
 
   EXPECT_EQ(ParseSimulateArgs({"--simulate", "r", "-h"}).mode, Mode::kHelp);
   EXPECT_EQ(ParseSimulateArgs({"--version"}).mode, Mode::kVersion);
@@ -48,7 +52,7 @@ TEST(SimulateArgs, EveryFaultIsOneLine) {
        "bad --cursor value '1;2' (expected X,Y, for example 512,384)"},
   };
   for (const Case& c : cases) {
-    const SimulateArgs a = ParseSimulateArgs(c.arguments);
+    const CommandLine a = ParseSimulateArgs(c.arguments);
     EXPECT_EQ(a.mode, Mode::kError) << c.error;
     EXPECT_EQ(a.error, c.error);
   }

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "app/cli/command_line.h"
 #include "settings/path_text.h"
 #include "support/deadline.h"
 

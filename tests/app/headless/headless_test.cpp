@@ -47,7 +47,7 @@ class HeadlessTest : public ::testing::Test {
   }
 
   // RunHeadless on a thread of its own, as main would run it.
-  void Start(OutputKind output) {
+  void Start(const OutputBackend* output) {
     runner_ = std::thread([this, output] {
       status_ = RunHeadless({.settingsDir = dir_.string(), .output = output}, out_, err_);
     });
@@ -64,6 +64,18 @@ class HeadlessTest : public ::testing::Test {
   std::ostringstream out_;
   std::ostringstream err_;
 };
+
+// The registry says which backends a system has; this build can create exactly those.
+TEST(OutputFactory, CreatesEveryBackendOfThisSystemAndNoOther) {
+  for (const OutputBackend* backend : kOutputBackends) {
+    EXPECT_EQ(HasOutputFactory(*backend), backend->AvailableOn(kThisOutputSystem)) << backend->name;
+  }
+  std::string error;
+  OutputRequest request;
+  request.backend = &kWin32Output;
+  EXPECT_FALSE(CreateOutput(request, error));
+  EXPECT_EQ(error, "quillaro: the win32 output does not exist on Linux\n");
+}
 
 TEST_F(HeadlessTest, WithoutAnXDisplayItSaysWhatIsMissingAndExitsWithStatus2) {
   const char* display = std::getenv("DISPLAY");
@@ -87,7 +99,7 @@ TEST_F(HeadlessTest, WithoutAnXDisplayItSaysWhatIsMissingAndExitsWithStatus2) {
     }
     std::ostringstream out;
     std::ostringstream err;
-    EXPECT_EQ(RunHeadless({.settingsDir = dir_.string(), .output = OutputKind::kX11}, out, err), 2);
+    EXPECT_EQ(RunHeadless({.settingsDir = dir_.string(), .output = &kX11Output}, out, err), 2);
     EXPECT_EQ(err.str(), c.message);
     EXPECT_EQ(out.str(), "");
   }
@@ -103,7 +115,7 @@ TEST_F(HeadlessTest, ASignalStopsItCleanlyAndRestoresTheSignalHandling) {
   struct sigaction before {};
   sigaction(SIGINT, nullptr, &before);
   ::kill(::getpid(), SIGINT);  // pending until RunHeadless is ready for it
-  Start(OutputKind::kTrace);
+  Start(&kTraceOutput);
   EXPECT_EQ(Join(), 0) << err_.str();
   // No controller: the tray never changed, and nothing was output.
   EXPECT_EQ(out_.str(), "");
@@ -125,7 +137,7 @@ TEST_F(HeadlessTest, AFatalEngineErrorEndsItWithStatus1AndSaysWhich) {
                        Case{false, "quillaro: a controller was found but could not be set up"}}) {
     std::ostringstream out;
     std::ostringstream err;
-    HeadlessOptions options{.settingsDir = dir_.string(), .output = OutputKind::kTrace};
+    HeadlessOptions options{.settingsDir = dir_.string(), .output = &kTraceOutput};
     options.makeController = [&c] {
       auto controller = std::make_unique<test::FakeController>();
       controller->initOk = !c.initFails;
@@ -159,7 +171,7 @@ TEST_F(HeadlessTest, APadButtonTypesItsKeyAndTheKeyIsReleasedOnTheWayOut) {
   SDL_Joystick* pad = SDL_JoystickOpen(index);
   ASSERT_NE(pad, nullptr) << SDL_GetError();
 
-  Start(OutputKind::kX11);
+  Start(&kX11Output);
   SDL_JoystickSetVirtualButton(pad, 0, SDL_PRESSED);
   auto press = client.NextInput();
   ASSERT_TRUE(press.has_value()) << err_.str();

@@ -58,7 +58,7 @@ int Hold(const char* dir) {
   if (pad == nullptr) return 11;
   SDL_JoystickSetVirtualButton(pad, 0, SDL_PRESSED);
   SDL_JoystickSetVirtualButton(pad, 1, SDL_PRESSED);
-  return RunHeadless({.settingsDir = dir, .output = OutputKind::kX11}, std::cout, std::cerr);
+  return RunHeadless({.settingsDir = dir, .output = &kX11Output}, std::cout, std::cerr);
 }
 
 struct Down {

@@ -22,6 +22,7 @@
 #include "engine/output_sink.h"
 #include "settings/settings_store.h"
 #include "settings/storage.h"
+#include "ui/model_binding.h"
 #include "ui/ui_context.h"
 
 namespace quillaro {
@@ -122,6 +123,20 @@ template <class T>
 std::shared_ptr<ModalWatch> WhenModal(std::function<void(T*)> fn) {
   return WhenModal([](QWidget* w) { return qobject_cast<T*>(w) != nullptr; },
                    [fn](QWidget* w) { fn(qobject_cast<T*>(w)); });
+}
+
+// The same for the next modal dialog or sheet that hosts a model of type `Model`.
+template <class Model>
+std::shared_ptr<ModalWatch> WhenDialog(std::function<void(ModelDialog*)> fn) {
+  return WhenModal(
+      [](QWidget* w) { return qobject_cast<ModelDialog*>(w) != nullptr && HostedModel<Model>(w); },
+      [fn](QWidget* w) { fn(qobject_cast<ModelDialog*>(w)); });
+}
+template <class Model>
+std::shared_ptr<ModalWatch> WhenSheet(std::function<void(ModelSheet*)> fn) {
+  return WhenModal(
+      [](QWidget* w) { return qobject_cast<ModelSheet*>(w) != nullptr && HostedModel<Model>(w); },
+      [fn](QWidget* w) { fn(qobject_cast<ModelSheet*>(w)); });
 }
 
 }  // namespace quillaro

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 // The command line of Quillaro.exe: its modes, the folder option's two spellings, and the
 // clear refusal of anything else.
-#include "win32/app/app_command_line.h"
+#include "app/cli/command_line.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,11 @@
 namespace quillaro {
 namespace {
 
-using Mode = AppCommandLine::Mode;
+using Mode = RunMode;
+
+CommandLine ParseAppCommandLine(const std::vector<std::string>& arguments) {
+  return ParseCommandLine(CliProgram::kQuillaroExe, arguments);
+}
 
 struct Case {
   std::vector<std::string> arguments;
@@ -22,10 +26,10 @@ struct Case {
 
 TEST(AppCommandLineTest, ModesFolderAndRefusals) {
   const Case cases[] = {
-      {{}, Mode::kRun, std::nullopt, ""},
-      {{"--settings-dir", "C:\\設定"}, Mode::kRun, "C:\\設定", ""},
-      {{"--settings-dir=D:\\a b"}, Mode::kRun, "D:\\a b", ""},
-      {{"--settings-dir", "--version"}, Mode::kRun, "--version", ""},  // a folder so named
+      {{}, Mode::kDesktop, std::nullopt, ""},
+      {{"--settings-dir", "C:\\設定"}, Mode::kDesktop, "C:\\設定", ""},
+      {{"--settings-dir=D:\\a b"}, Mode::kDesktop, "D:\\a b", ""},
+      {{"--settings-dir", "--version"}, Mode::kDesktop, "--version", ""},  // a folder so named
       {{"--version"}, Mode::kVersion, std::nullopt, ""},
       {{"--settings-dir", "x", "--version"}, Mode::kVersion, std::nullopt, ""},
       {{"--help"}, Mode::kHelp, std::nullopt, ""},
@@ -43,7 +47,7 @@ TEST(AppCommandLineTest, ModesFolderAndRefusals) {
       {{"settings"}, Mode::kError, std::nullopt, "unexpected argument 'settings'"},
   };
   for (const Case& c : cases) {
-    const AppCommandLine line = ParseAppCommandLine(c.arguments);
+    const CommandLine line = ParseAppCommandLine(c.arguments);
     const std::string shown = ::testing::PrintToString(c.arguments);
     EXPECT_EQ(line.mode, c.mode) << shown;
     EXPECT_EQ(line.settingsDir, c.settingsDir) << shown;
@@ -52,21 +56,24 @@ TEST(AppCommandLineTest, ModesFolderAndRefusals) {
 }
 
 TEST(AppCommandLineTest, HelpNamesTheOptionsAndTheFolderRule) {
-  const std::string help = AppHelpText({"first line,", "second line"});
-  for (const char* part : {"--settings-dir DIR", "--quit", "--version", "--help",
-                           "(default: first line,\n", "second line)\n", "Exit status"}) {
+  const std::string help = HelpText(CliProgram::kQuillaroExe, "C:\\Users\\a\\Quillaro");
+  for (const char* part :
+       {"--settings-dir DIR", "--quit", "--version", "--help",
+        "(default: the program's folder when Quillaro.ini\n", "else %APPDATA%\\Quillaro)\n",
+        "(here: C:\\Users\\a\\Quillaro)\n", "Exit status"}) {
     EXPECT_NE(help.find(part), std::string::npos) << part;
   }
 }
 
 // Every option the help lists, with a folder where it names a value, is taken by the parser.
 TEST(AppCommandLineTest, TheHelpListsOnlyWhatTheParserTakes) {
-  const std::vector<test::ListedOption> listed = test::ListedOptions(AppHelpText({"a folder"}));
+  const std::vector<test::ListedOption> listed =
+      test::ListedOptions(HelpText(CliProgram::kQuillaroExe, "a folder"));
   std::vector<std::string> names;
   for (const test::ListedOption& option : listed) {
     std::vector<std::string> arguments = {option.name};
     if (!option.valueName.empty()) arguments.push_back("C:\\設定");
-    const AppCommandLine line = ParseAppCommandLine(arguments);
+    const CommandLine line = ParseAppCommandLine(arguments);
     EXPECT_NE(line.mode, Mode::kError) << option.name << ": " << line.error;
     names.push_back(option.name);
   }

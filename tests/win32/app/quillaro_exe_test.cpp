@@ -344,7 +344,8 @@ TEST_F(QuillaroExeTest, AFavouriteChosenWhileAStickDialogIsOpenLeavesItOpenWithI
   ::PostMessageW(::GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
   ASSERT_TRUE(PumpUntil([&] { return !::IsWindow(dialog); }, 10000));
   const std::string speed =
-      "m_iDRel_Speed=" + std::to_string(SliderValue(kDRelSpeedMapping, static_cast<int>(tried)));
+      "m_iDRel_Speed=" +
+      std::to_string(SliderValue(FieldOf<&CStickOption::m_iDRel_Speed>(), static_cast<int>(tried)));
   ASSERT_TRUE(PumpUntil([&] { return GlobalFile().find(speed) != std::string::npos; }, 10000))
       << speed << "\n"
       << GlobalFile();

@@ -202,7 +202,8 @@ TEST_F(DialogsTest, SpeedSliderStoresWhenTheMouseLetsGo) {
   EXPECT_EQ(RunModalDialog(digital, owner.window), IDOK);
   EXPECT_FALSE(script.Failed()) << script.Failure();
   EXPECT_GT(mousePosition, keyPosition);
-  EXPECT_EQ(f.settings.StickOption().m_iDRel_Speed, SliderValue(kDRelSpeedMapping, mousePosition));
+  EXPECT_EQ(f.settings.StickOption().m_iDRel_Speed,
+            SliderValue(FieldOf<&CStickOption::m_iDRel_Speed>(), mousePosition));
 }
 
 // The per-button sheet: its title, pages and buttons, the page it opens on, the assignment
