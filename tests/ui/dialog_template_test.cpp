@@ -40,7 +40,7 @@ constexpr DialogTemplate kTemplate{900, "試験", 90, 60, kControls};
 // Every page and dialog the program builds from a template.
 const DialogTemplate* const kRealTemplates[] = {&kDialog107, &kDialog108, &kDialog130, &kDialog131,
                                                 &kDialog133, &kDialog134, &kDialog135, &kDialog136,
-                                                &kDialog138, &kDialog139};
+                                                &kDialog138, &kDialog139, &kDialog140, &kDialog141};
 
 // Whether `colour` is within a few steps of `wanted` in each channel.
 bool Near(QColor colour, QColor wanted) {
