@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: MIT
 // Feeds arbitrary bytes to the INI reader and checks the properties callers rely on:
 // nothing crashes, unchanged text is kept byte for byte, a written value reads back, and a
-// write touches nothing but its own line.
+// write touches nothing but its own line; the rules of the window in front read whatever
+// their section holds, save without touching another section, and read back as saved.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "settings/focus_rules.h"
 #include "settings/profile.h"
 #include "settings/records.h"
 #include "settings/text_encoding.h"
@@ -55,5 +57,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       quillaro::IsValidUtf8(value)) {
     Check(reread.GetProfileString("ButtonSetting", "m_strLastFavourite", "") == value);
   }
+
+  // The rules: what they read is what a save of them reads back, and saving them again
+  // changes nothing; the other sections keep their keys.
+  ProfileFile rulesFile = ProfileFile::Parse(text);
+  const std::string lastFavourite =
+      rulesFile.GetProfileString("ButtonSetting", "m_strLastFavourite", "");
+  const quillaro::FocusRules rules = quillaro::ReadFocusRules(rulesFile);
+  quillaro::WriteFocusRules(rules, rulesFile);
+  const std::string saved = rulesFile.Text();
+  ProfileFile savedFile = ProfileFile::Parse(saved);
+  const quillaro::FocusRules savedRules = quillaro::ReadFocusRules(savedFile);
+  Check(savedRules.enabled == rules.enabled && savedRules.rules.size() == rules.rules.size());
+  Check(savedFile.GetProfileString("ButtonSetting", "m_strLastFavourite", "") == lastFavourite);
+  quillaro::WriteFocusRules(savedRules, savedFile);
+  Check(savedFile.Text() == saved);
   return 0;
 }

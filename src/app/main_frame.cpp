@@ -16,6 +16,7 @@
 
 #include "app/app_icons.h"
 #include "app/fatal_error.h"
+#include "app/foreground_watch.h"
 #include "app/shutdown/exit_status.h"
 #include "app/std_streams.h"
 #include "app/tray_menu.h"
@@ -79,6 +80,9 @@ CMainFrame::CMainFrame(const std::filesystem::path& settingsDir, EngineParts par
   engine_->SetScreenSize(g_nScreenWidth, g_nScreenHeight);
   runner_ = parts_.makeRunner ? parts_.makeRunner(*engine_) : MakeThreadRunner(*engine_);
   uiContext_ = std::make_unique<UiContext>(UiContext{settings_, storage_, *engine_});
+  following_ = std::make_unique<ForegroundFollowing>(shell_, storage_);
+  following_->SetTrayChanged([this] { UpdateTrayTip(); });
+  uiContext_->foreground = following_.get();
 
   m_hIconConnected = ConnectedIcon();
   m_hIconDisconnected = DisconnectedIcon();
@@ -99,6 +103,7 @@ void CMainFrame::Create() {
             Qt::DirectConnection);
   }
   shell_.Start();
+  if (!Exiting()) foregroundWatch_ = std::make_unique<ForegroundWatch>(*following_);
 }
 
 void CMainFrame::QuitLoop(int status) {
@@ -135,7 +140,7 @@ void CMainFrame::ShowTrayIcon(IconState state) {
     return;
   }
   tray_ = std::make_unique<QSystemTrayIcon>();
-  tray_->setToolTip(QStringLiteral("Quillaro"));
+  tray_->setToolTip(QString::fromStdString(following_->TrayTip()));
   connect(tray_.get(), &QSystemTrayIcon::activated, this, &CMainFrame::OnTrayActivated);
   tray_->setIcon(icon);
   tray_->show();
@@ -156,7 +161,7 @@ void CMainFrame::CreateTrayMenu() {
   trayMenu_ = std::make_unique<QMenu>();
   connect(trayMenu_.get(), &QMenu::aboutToShow, this, [this] {
     Favourites favourites(storage_);
-    FillTrayMenu(*trayMenu_, TrayMenuModel(favourites).Items());
+    FillTrayMenu(*trayMenu_, TrayMenuModel(favourites).Items(following_->ChosenByRule()));
   });
   // A chosen command is handled once the menu has closed.
   connect(trayMenu_.get(), &QMenu::triggered, this, [this](QAction* action) {
@@ -178,6 +183,11 @@ void CMainFrame::OnTrayActivated(QSystemTrayIcon::ActivationReason reason) {
     CreateTrayMenu();
     trayMenu_->popup(QCursor::pos());
   }
+}
+
+void CMainFrame::UpdateTrayTip() {
+  if (!tray_) return;
+  tray_->setToolTip(QString::fromStdString(following_->TrayTip()));
 }
 
 void CMainFrame::OnChooseButtonSetting(int command) {

@@ -36,6 +36,7 @@
 #include "pages/commands.h"
 #include "settings/settings_store.h"
 #include "settings/storage.h"
+#include "shell/foreground_following.h"
 #include "shell/program_shell.h"
 #include "ui/ui_context.h"
 
@@ -45,6 +46,7 @@ class QSessionManager;
 namespace quillaro {
 
 class CPropsheetMain;
+class ForegroundWatch;
 
 // What drives the engine's ticks. The program uses an EngineThread; tests step ticks by
 // hand.
@@ -155,6 +157,8 @@ class CMainFrame final : public QObject, public EngineHost, private ShellHost {
   SettingsStore& Settings() { return settings_; }
   Storage& SettingsStorage() { return storage_; }
   Engine& GetEngine() { return *engine_; }
+  // The following of the window in front: what the tray shows and the settings page uses.
+  ForegroundFollowing& Following() { return *following_; }
 
  signals:
   // The shutdown path has run; the program ends with `status`.
@@ -190,6 +194,8 @@ class CMainFrame final : public QObject, public EngineHost, private ShellHost {
   static bool IconIsOwnWindow();
   void OnTrayActivated(QSystemTrayIcon::ActivationReason reason);
   void OnSheetClosed(CPropsheetMain* sheet);
+  // The tip: the current favourite, and whether a rule chose it.
+  void UpdateTrayTip();
 
   FrameHooks hooks_;
   SettingsStore settings_;
@@ -200,6 +206,8 @@ class CMainFrame final : public QObject, public EngineHost, private ShellHost {
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<EngineRunner> runner_;
   std::unique_ptr<UiContext> uiContext_;
+  std::unique_ptr<ForegroundFollowing> following_;
+  std::unique_ptr<ForegroundWatch> foregroundWatch_;  // from Create() on
 
   QIcon m_hIconConnected;
   QIcon m_hIconDisconnected;

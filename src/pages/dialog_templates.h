@@ -169,6 +169,27 @@ struct RapidPageIds {  // dialog 139, the rapid-fire page of the per-button shee
   static constexpr int kLastRFLabel = 1090;
 };
 
+struct AutoSwitchPageIds {  // dialog 140, the page of the favourites that follow the window
+  static constexpr int IDD = 140;
+  static constexpr int kEnable = 1100;
+  static constexpr int kUnavailable = 1101;
+  static constexpr int kRules = 1102;
+  static constexpr int kAdd = 1103;
+  static constexpr int kEdit = 1104;
+  static constexpr int kDelete = 1105;
+  static constexpr int kUp = 1106;
+  static constexpr int kDown = 1107;
+};
+
+struct FocusRuleIds {  // dialog 141, one rule
+  static constexpr int IDD = 141;
+  static constexpr int kProgram = 1110;
+  static constexpr int kTitle = 1111;
+  static constexpr int kFavourite = 1112;
+  static constexpr int kPick = 1113;
+  static constexpr int kPickMessage = 1114;
+};
+
 // Dialog 107, the button page. Rows 0 to 7 form the left column, rows 8 to 15 the right
 // one; row i sits at y 20 + 12 * (i mod 8).
 inline constexpr ControlTemplate kButtonPageControls[] = {
@@ -433,5 +454,46 @@ inline constexpr ControlTemplate kRapidPageControls[] = {
 };
 inline constexpr DialogTemplate kRapidPageTemplate{RapidPageIds::IDD,  "連打・その他",    207, 160,
                                                    kRapidPageControls, DialogStyle::kPage};
+
+// Dialog 140, the page of the favourites that follow the window in front. 1101 shows only
+// where the feature cannot work, and says why.
+inline constexpr ControlTemplate kAutoSwitchPageControls[] = {
+    {AutoSwitchPageIds::kEnable, ControlKind::kCheckBox, "前面のウィンドウでお気に入りを切り替える",
+     8, 7, 204, 10, kFlagTabStop},
+    {AutoSwitchPageIds::kUnavailable, ControlKind::kStatic, "", 8, 20, 204, 8, kFlagHidden},
+    {kNoId, ControlKind::kGroupBox, "切り替えの規則", 8, 32, 204, 230},
+    {kNoId, ControlKind::kStatic,
+     "上の規則から順に調べ、最初に合った規則のお気に入りにします。合う規則がなければ、手で選んだお"
+     "気に入りに戻ります。",
+     14, 45, 190, 24},
+    {kNoId, ControlKind::kStatic, "プログラム ｜ タイトルの一部 → お気に入り", 14, 72, 190, 8},
+    {AutoSwitchPageIds::kRules, ControlKind::kListBox, "", 14, 82, 190, 150, kFlagTabStop},
+    {AutoSwitchPageIds::kAdd, ControlKind::kPushButton, "追加", 14, 238, 34, 14, kFlagTabStop},
+    {AutoSwitchPageIds::kEdit, ControlKind::kPushButton, "編集", 53, 238, 34, 14, kFlagTabStop},
+    {AutoSwitchPageIds::kDelete, ControlKind::kPushButton, "削除", 92, 238, 34, 14, kFlagTabStop},
+    {AutoSwitchPageIds::kUp, ControlKind::kPushButton, "上へ", 131, 238, 34, 14, kFlagTabStop},
+    {AutoSwitchPageIds::kDown, ControlKind::kPushButton, "下へ", 170, 238, 34, 14, kFlagTabStop},
+};
+inline constexpr DialogTemplate kAutoSwitchPageTemplate{
+    AutoSwitchPageIds::IDD, "自動切替", 222, 274, kAutoSwitchPageControls, DialogStyle::kPage};
+
+// Dialog 141, one rule of the page 140. 1114 shows while a window is being picked.
+inline constexpr ControlTemplate kFocusRuleDialogControls[] = {
+    {kNoId, ControlKind::kStatic, "プログラム：", 7, 10, 62, 8},
+    {FocusRuleIds::kProgram, ControlKind::kEdit, "", 72, 7, 121, 14, kFlagTabStop},
+    {kNoId, ControlKind::kStatic, "タイトルの一部：", 7, 28, 62, 8},
+    {FocusRuleIds::kTitle, ControlKind::kEdit, "", 72, 25, 121, 14, kFlagTabStop},
+    {kNoId, ControlKind::kStatic, "お気に入り：", 7, 46, 62, 8},
+    {FocusRuleIds::kFavourite, ControlKind::kComboList, "", 72, 43, 121, 120, kFlagTabStop},
+    {kNoId, ControlKind::kStatic, "タイトルの一部が空ならどれにも合います。", 7, 62, 186, 8},
+    {FocusRuleIds::kPick, ControlKind::kPushButton, "ウィンドウから取得", 7, 75, 80, 14,
+     kFlagTabStop},
+    {FocusRuleIds::kPickMessage, ControlKind::kStatic, "取得するウィンドウを前面にしてください", 7,
+     93, 186, 8, kFlagHidden},
+    {IDOK, ControlKind::kDefPushButton, "OK", 83, 108, 50, 14, kFlagTabStop},
+    {IDCANCEL, ControlKind::kPushButton, "ｷｬﾝｾﾙ", 143, 108, 50, 14, kFlagTabStop},
+};
+inline constexpr DialogTemplate kFocusRuleDialogTemplate{FocusRuleIds::IDD, "切り替えの規則", 200,
+                                                         130, kFocusRuleDialogControls};
 
 }  // namespace quillaro

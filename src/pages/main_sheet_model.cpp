@@ -7,11 +7,16 @@
 namespace quillaro {
 
 MainSheetModel::MainSheetModel(PageContext& context)
-    : context_(context), m_pageButton(context), m_pageStick(context), m_pageTest(context) {}
+    : context_(context),
+      m_pageButton(context),
+      m_pageStick(context),
+      m_pageTest(context),
+      m_pageAutoSwitch(context) {}
 
 PageModel& MainSheetModel::Page(int index) {
   if (index == kStickPage) return m_pageStick;
   if (index == kTestPage) return m_pageTest;
+  if (index == kAutoSwitchPage) return m_pageAutoSwitch;
   return m_pageButton;
 }
 

@@ -38,6 +38,7 @@
 namespace quillaro {
 
 class Engine;
+class ForegroundService;
 class SettingsStore;
 class Storage;
 
@@ -46,6 +47,8 @@ struct PageContext {
   SettingsStore& settings;  // the assignments, the current favourite's name, the stick options
   Storage& storage;         // the files of the settings directory
   Engine& engine;           // the suspend counter and the controller's state for the live pages
+  // The following of the window in front, where the program has one.
+  ForegroundService* foreground = nullptr;
 };
 
 enum class EventKind {

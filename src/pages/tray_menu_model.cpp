@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "pages/text.h"
+
 namespace quillaro {
 namespace {
 
@@ -25,14 +27,17 @@ TrayMenuItem Separator() {
 }  // namespace
 
 std::vector<TrayMenuItem> BuildTrayMenu(const std::vector<std::string>& listing,
-                                        const std::string& current) {
+                                        const std::string& current, bool currentByRule) {
   // Every favourite goes in at the top of the stored menu, so the last one offered ends up
   // first.
   std::vector<TrayMenuItem> items;
   const std::size_t offered = std::min(listing.size(), kTrayMenuFavourites);
   for (std::size_t k = offered; k-- > 0;) {
-    items.push_back(Command(listing[k], ID_CHOOSE_BUTTONSETTING_1 + static_cast<int>(k),
-                            listing[k] == current));
+    const bool isCurrent = listing[k] == current;
+    // A tab puts the mark where menus show a shortcut, apart from the name.
+    items.push_back(Command(
+        isCurrent && currentByRule ? Concat({listing[k], "\t", kChosenByRuleText}) : listing[k],
+        ID_CHOOSE_BUTTONSETTING_1 + static_cast<int>(k), isCurrent));
   }
   items.push_back(Separator());
   items.push_back(Command("設定(&S)", ID_SHOWSETTINGDIALOG));
@@ -47,8 +52,8 @@ std::optional<std::size_t> FavouritePosition(int command) {
   return static_cast<std::size_t>(command - ID_CHOOSE_BUTTONSETTING_1);
 }
 
-std::vector<TrayMenuItem> TrayMenuModel::Items() const {
-  return BuildTrayMenu(favourites_.Listing(), favourites_.Current());
+std::vector<TrayMenuItem> TrayMenuModel::Items(bool currentByRule) const {
+  return BuildTrayMenu(favourites_.Listing(), favourites_.Current(), currentByRule);
 }
 
 bool TrayMenuModel::Choose(int command) {

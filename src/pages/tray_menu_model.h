@@ -28,11 +28,16 @@ struct TrayMenuItem {
   friend bool operator==(const TrayMenuItem&, const TrayMenuItem&) = default;
 };
 
+// What the current favourite's item adds, after a tab, when a rule chose it (the window in
+// front).
+inline constexpr const char* kChosenByRuleText = "自動切替";
+
 // The menu from top to bottom: at most the first ten favourites of `listing` in reverse
 // order (the first name directly above the separator), the check mark on the one equal to
-// `current` byte for byte, a separator, "設定(&S)" and "終了(&X)".
+// `current` byte for byte (marked kChosenByRuleText when `currentByRule`), a separator,
+// "設定(&S)" and "終了(&X)".
 std::vector<TrayMenuItem> BuildTrayMenu(const std::vector<std::string>& listing,
-                                        const std::string& current);
+                                        const std::string& current, bool currentByRule = false);
 
 // The listing position a favourite command stands for; nullopt for any other command.
 std::optional<std::size_t> FavouritePosition(int command);
@@ -42,7 +47,7 @@ class TrayMenuModel {
   explicit TrayMenuModel(Favourites& favourites) : favourites_(favourites) {}
 
   // The menu for the favourites as they are now.
-  std::vector<TrayMenuItem> Items() const;
+  std::vector<TrayMenuItem> Items(bool currentByRule = false) const;
   // A favourite command: the favourite at its position of a fresh listing becomes current
   // and is loaded. True when one was chosen: an open settings sheet then refreshes its
   // button page (ID_UPDATE_CONTROL). Any other command, or a position the listing no longer

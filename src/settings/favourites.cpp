@@ -60,6 +60,8 @@ bool Favourites::Rename(const std::string& oldName, const std::string& newName) 
   if (newName != oldName && IsTaken(newName)) return false;
   storage_.DeleteFavouriteFile(oldName);
   storage_.SaveFavouriteAs(newName);
+  FocusRules rules = storage_.LoadFocusRules();
+  if (RenameFavouriteInRules(rules, oldName, newName)) storage_.SaveFocusRules(rules);
   return true;
 }
 

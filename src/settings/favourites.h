@@ -67,7 +67,8 @@ class Favourites {
   // Renames `oldName` (the current favourite) to `newName` and saves the assignments in
   // memory under it; the same name rewrites the file. False, and nothing changes, when
   // `newName` differs from `oldName` (bytes compared, case counting) and is taken, as a case
-  // variant of the old name is on a folder that ignores case.
+  // variant of the old name is on a folder that ignores case. The rules that name the old
+  // favourite name the new one afterwards.
   bool Rename(const std::string& oldName, const std::string& newName);
   // Deletes entry `index` of `shown`, the favourites as the user sees them (the deleted one
   // still among them), and makes NextCurrentAfterDelete's entry current, or a new favourite

@@ -2,10 +2,13 @@
 // SPDX-License-Identifier: MIT
 #include "settings/profile.h"
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <limits>
 #include <optional>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "settings/atomic_file.h"
@@ -63,6 +66,14 @@ std::string EncodeValue(std::string_view value) {
   quoted += value;
   quoted += '"';
   return quoted;
+}
+
+std::string LowerAscii(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
 }
 
 bool IsAscii(std::string_view s) {
@@ -328,6 +339,126 @@ void ProfileFile::WriteProfileString(std::string_view section, std::string_view 
     added.ending = kNoEnding;  // the file still ends without a line ending
   }
   lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(pos), added);
+}
+
+std::vector<std::pair<std::string, std::string>> ProfileFile::SectionEntries(
+    std::string_view section) const {
+  std::vector<std::pair<std::string, std::string>> entries;
+  std::unordered_set<std::string> seen;
+  bool inSection = false;
+  for (const Line& line : lines_) {
+    if (line.kind == kSection) {
+      inSection = EqualsNoCase(SectionName(line), section);
+    } else if (inSection && line.kind == kKey) {
+      const std::string_view key = KeyName(line);
+      if (!seen.insert(LowerAscii(key)).second) continue;
+      entries.emplace_back(std::string(key), ToUtf8(ValueOf(TextOf(line), line.value)));
+    }
+  }
+  return entries;
+}
+
+void ProfileFile::WriteSection(std::string_view section,
+                               const std::vector<std::pair<std::string, std::string>>& entries,
+                               const std::function<bool(std::string_view key)>& owned) {
+  if (!IsWritableName(section) || section.find(']') != std::string_view::npos) return;
+  // The entries to write, by their folded key; a later duplicate among them is dropped.
+  std::unordered_map<std::string, std::size_t> wanted;
+  std::vector<bool> written(entries.size(), false);
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const auto& [key, value] = entries[i];
+    const bool writable = IsWritableName(key) && key.find('=') == std::string::npos &&
+                          key.front() != ';' && key.front() != '[' && !HasLineBreakOrNul(value);
+    if (!writable || !wanted.emplace(LowerAscii(key), i).second) written[i] = true;
+  }
+
+  std::size_t first = lines_.size();  // the first section of the name
+  bool inSection = false;
+  std::vector<bool> drop(lines_.size(), false);
+  bool dropping = false;
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    Line& line = lines_[i];
+    if (line.kind == kSection) {
+      inSection = EqualsNoCase(SectionName(line), section);
+      if (inSection && first == lines_.size()) first = i;
+      continue;
+    }
+    if (!inSection || line.kind != kKey) continue;
+    const std::string_view key = KeyName(line);
+    if (!owned(key)) continue;
+    const auto it = wanted.find(LowerAscii(key));
+    if (it == wanted.end() || written[it->second]) {
+      drop[i] = true;
+      dropping = true;
+      continue;
+    }
+    written[it->second] = true;
+    std::string text(TextOf(line).substr(0, line.value));
+    text += EncodeText(EncodeValue(entries[it->second].second), &line);
+    Own(line, std::move(text));
+  }
+  if (dropping) {
+    // A dropped last line takes its lack of an ending to the line that is now last.
+    if (drop.back() && lines_.back().ending == kNoEnding) {
+      for (std::size_t i = lines_.size(); i-- > 0;) {
+        if (drop[i]) continue;
+        if (lines_[i].kind != kRun) lines_[i].ending = kNoEnding;
+        break;
+      }
+    }
+    std::vector<Line> kept;
+    kept.reserve(lines_.size());
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+      if (!drop[i]) kept.push_back(lines_[i]);
+    }
+    lines_ = std::move(kept);
+    // The index of the first section moved with the lines dropped before it.
+    if (first != drop.size()) {
+      first -= static_cast<std::size_t>(std::count(drop.begin(), drop.begin() + first, true));
+    } else {
+      first = lines_.size();
+    }
+  }
+
+  std::size_t next = 0;
+  const auto nextUnwritten = [&]() {
+    while (next < entries.size() && written[next]) ++next;
+    return next < entries.size();
+  };
+  if (!nextUnwritten()) return;
+  if (first == lines_.size()) {
+    // No such section yet: the first entry makes it, at the end of the file.
+    WriteProfileString(section, entries[next].first, entries[next].second);
+    written[next] = true;
+    first = lines_.size() - 2;
+    if (!nextUnwritten()) return;
+  }
+  std::vector<Line> added;
+  for (; next < entries.size(); ++next) {
+    if (written[next]) continue;
+    const auto& [key, value] = entries[next];
+    const std::string encoded = EncodeValue(value);
+    Line line;
+    line.kind = kKey;
+    line.ending = NewLineEnding();
+    line.value = static_cast<std::uint32_t>(key.size() + 1);
+    std::string text;
+    text.reserve(key.size() + 1 + encoded.size());
+    text.append(key).append(1, '=').append(EncodeText(encoded, nullptr));
+    Own(line, std::move(text));
+    added.push_back(line);
+  }
+  // After the section's last key, as WriteProfileString adds one.
+  std::size_t pos = first + 1;
+  for (std::size_t i = first + 1; i < lines_.size() && lines_[i].kind != kSection; ++i) {
+    if (lines_[i].kind == kKey) pos = i + 1;
+  }
+  Line& before = lines_[pos - 1];
+  if (before.ending == kNoEnding) {
+    before.ending = NewLineEnding();
+    added.back().ending = kNoEnding;
+  }
+  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(pos), added.begin(), added.end());
 }
 
 std::string ProfileFile::EncodeText(std::string_view value, const Line* replaced) const {

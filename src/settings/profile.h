@@ -34,6 +34,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -85,6 +86,18 @@ class ProfileFile {
                                std::string_view defaultValue) const;
   void WriteProfileInt(std::string_view section, std::string_view key, std::int32_t value);
   void WriteProfileString(std::string_view section, std::string_view key, std::string_view value);
+
+  // The keys and values of a section (of every section of that name), in file order, each
+  // key once: the first of duplicates, as GetProfileString reads it. O(size of the file).
+  std::vector<std::pair<std::string, std::string>> SectionEntries(std::string_view section) const;
+  // Makes the keys of `section` that `owned` claims exactly `entries`, in one pass: such a
+  // key that `entries` lacks (or a duplicate of one) is removed, the others are written in
+  // place or added after the section's last key in the order given. Keys that `owned`
+  // does not claim, comments and blank lines stay. Entries that the format cannot hold are
+  // left out, as WriteProfileString leaves them.
+  void WriteSection(std::string_view section,
+                    const std::vector<std::pair<std::string, std::string>>& entries,
+                    const std::function<bool(std::string_view key)>& owned);
 
   // The text as it would be written.
   std::string Text() const;

@@ -327,6 +327,15 @@ void Storage::SaveLastActivePage(int page) {
   });
 }
 
+FocusRules Storage::LoadFocusRules() const {
+  return ReadFocusRules(Global().profile);
+}
+
+void Storage::SaveFocusRules(const FocusRules& rules) {
+  UpdateGlobal(GlobalWrite::kFocusRules,
+               [rules](ProfileFile& profile) { WriteFocusRules(rules, profile); });
+}
+
 void Storage::SetCurrentFavourite(const std::string& name) {
   settings_.SetFavourite(name);
   UpdateGlobal(GlobalWrite::kLastFavourite, [name](ProfileFile& profile) {

@@ -48,6 +48,7 @@
 #include <string_view>
 #include <vector>
 
+#include "settings/focus_rules.h"
 #include "settings/notice_stream.h"
 #include "settings/records.h"
 #include "settings/save_notice.h"
@@ -109,6 +110,9 @@ class Storage {
   int SerializeAppVersion(bool bSave);    // App/iSaveVersion
   int LoadLastActivePage() const;         // PropsheetMain/iLastActivePage, default 0
   void SaveLastActivePage(int page);
+  // The rules that follow the window in front, in their own section of the global file.
+  FocusRules LoadFocusRules() const;
+  void SaveFocusRules(const FocusRules& rules);
 
   // Favourites store.
   void SetCurrentFavourite(const std::string& name);
@@ -155,7 +159,7 @@ class Storage {
   Loaded& Global() const;
   // What each kind of write to the global file last put there, while a save of it is
   // failing: applied again to a file that another program changed meanwhile.
-  enum class GlobalWrite { kStickOption, kVersion, kLastFavourite, kLastPage };
+  enum class GlobalWrite { kStickOption, kVersion, kLastFavourite, kLastPage, kFocusRules };
   // Applies `apply` to the global file and saves it (unless it could not be read).
   void UpdateGlobal(GlobalWrite kind, std::function<void(ProfileFile&)> apply);
   // Writes profile to path, creating the folders above it; the outcome is recorded and a

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Quillaro developers
 // SPDX-License-Identifier: MIT
 // The main settings sheet in Qt, hosting MainSheetModel: a modeless window with the
-// button, stick and test pages. What it adds to a sheet of a model is its life beside the
+// button, stick, test and automatic-switch pages. What it adds to a sheet of a model is its life beside the
 // main frame, which a modal run does not have.
 //
 // Used by the application's main frame: construct, show, RefreshButtonPage
@@ -25,6 +25,7 @@ class CPropsheetMain : public ModelSheet {
   static constexpr int kButtonPage = MainSheetModel::kButtonPage;
   static constexpr int kStickPage = MainSheetModel::kStickPage;
   static constexpr int kTestPage = MainSheetModel::kTestPage;
+  static constexpr int kAutoSwitchPage = MainSheetModel::kAutoSwitchPage;
 
   CPropsheetMain(UiContext& context, int startPage, QWidget* parent = nullptr);
   ~CPropsheetMain() override;
@@ -40,6 +41,7 @@ class CPropsheetMain : public ModelSheet {
   ModelPage* ButtonPage() const { return PageAt(kButtonPage); }
   ModelPage* StickPage() const { return PageAt(kStickPage); }
   ModelPage* TestPage() const { return PageAt(kTestPage); }
+  ModelPage* AutoSwitchPage() const { return PageAt(kAutoSwitchPage); }
 
  signals:
   void closed();

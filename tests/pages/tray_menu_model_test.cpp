@@ -52,6 +52,7 @@ TEST(TrayMenuModelTest, Layout) {
     std::vector<std::string> listing;
     std::string current;
     std::vector<std::string> expected;
+    bool byRule = false;
   };
   const Case cases[] = {
       {"empty folder", {}, "", With({})},
@@ -70,9 +71,19 @@ TEST(TrayMenuModelTest, Layout) {
        With({"R&D=32773", "新規設定=32772 [x]"})},
       {"ten of twelve, current among the first ten", Names(12), "n19", With(firstTenChecked)},
       {"ten of twelve, current beyond them: no check mark", Names(12), "n21", With(firstTen)},
+      {"a rule chose the current one: marked after a tab",
+       {"a", "b"},
+       "b",
+       With({"b\t自動切替=32773 [x]", "a=32772"}),
+       true},
+      {"a rule chose one the menu does not show: nothing marked",
+       {"a"},
+       "gone",
+       With({"a=32772"}),
+       true},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Describe(BuildTrayMenu(c.listing, c.current)), c.expected) << c.what;
+    EXPECT_EQ(Describe(BuildTrayMenu(c.listing, c.current, c.byRule)), c.expected) << c.what;
   }
 }
 

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "pages/assign_page_model.h"
+#include "pages/auto_switch_page_model.h"
 #include "pages/button_page_model.h"
 #include "pages/stick_dialog_models.h"
 #include "pages/test_page_model.h"
@@ -165,6 +166,21 @@ std::vector<ControlTexts> TextsOf(const DialogTemplate& tmpl) {
       return {{DetectButtonIds::IDC_EXTRA_MESSAGE, {"", "（キャンセルで無効にする）"}}};
     case TestPageIds::IDD:
       return TestPageTexts();
+    case AutoSwitchPageIds::IDD: {
+      std::vector<std::string> rows;
+      for (const std::string& name : LongFavouriteNames()) {
+        rows.push_back(AutoSwitchPageModel::RuleRowText({"game.exe", "", name}, true));
+        rows.push_back(AutoSwitchPageModel::RuleRowText({"firefox", "YouTube", name}, false));
+      }
+      return {{AutoSwitchPageIds::kUnavailable,
+               {"", kForegroundUnavailableText, kNoActiveWindowText, kWaylandForegroundText}},
+              {AutoSwitchPageIds::kRules, rows, true}};
+    }
+    case FocusRuleIds::IDD:
+      // A drop-down list has no tooltip: names a user gives, the usual one marked missing.
+      return {{FocusRuleIds::kFavourite,
+               {"新規設定", LongFavouriteNames().front(),
+                LongFavouriteNames().front() + "（見つかりません）"}}};
     default:
       return {};
   }
@@ -175,7 +191,8 @@ std::vector<const DialogTemplate*> AllTemplates() {
           &kDigitalSpeedDialogTemplate,   &kAnalogAbsoluteDialogTemplate,
           &kAssignPageTemplate,           &kDetectButtonDialogTemplate,
           &kAnalogRelativeDialogTemplate, &kTestPageTemplate,
-          &kInputNameDialogTemplate,      &kRapidPageTemplate};
+          &kInputNameDialogTemplate,      &kRapidPageTemplate,
+          &kAutoSwitchPageTemplate,       &kFocusRuleDialogTemplate};
 }
 
 }  // namespace quillaro::test

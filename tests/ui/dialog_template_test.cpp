@@ -43,7 +43,8 @@ const DialogTemplate* const kRealTemplates[] = {
     &kDigitalSpeedDialogTemplate,   &kAnalogAbsoluteDialogTemplate,
     &kAssignPageTemplate,           &kDetectButtonDialogTemplate,
     &kAnalogRelativeDialogTemplate, &kTestPageTemplate,
-    &kInputNameDialogTemplate,      &kRapidPageTemplate};
+    &kInputNameDialogTemplate,      &kRapidPageTemplate,
+    &kAutoSwitchPageTemplate,       &kFocusRuleDialogTemplate};
 
 // Whether `colour` is within a few steps of `wanted` in each channel.
 bool Near(QColor colour, QColor wanted) {

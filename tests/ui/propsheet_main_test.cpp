@@ -25,7 +25,7 @@ class PropsheetMainTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void hasThreePagesAndNoButtons();
+  void hasFourPagesAndNoButtons();
   void opensOnTheRememberedPage_data();
   void opensOnTheRememberedPage();
   void closingStoresThePageAndSignals_data();
@@ -35,16 +35,17 @@ class PropsheetMainTest : public QObject {
   void refreshFromTheTrayOnlyOnceTheButtonPageWasShown();
 };
 
-void PropsheetMainTest::hasThreePagesAndNoButtons() {
+void PropsheetMainTest::hasFourPagesAndNoButtons() {
   UiFixture f;
   CPropsheetMain sheet(f.context, 0);
   sheet.show();
   QCOMPARE(sheet.windowTitle(), QStringLiteral("Quillaro"));
   QVERIFY(!sheet.isModal());
-  QCOMPARE(sheet.PageCount(), 3);
+  QCOMPARE(sheet.PageCount(), 4);
   QCOMPARE(sheet.Page(CPropsheetMain::kButtonPage), sheet.ButtonPage());
   QCOMPARE(sheet.Page(CPropsheetMain::kStickPage), sheet.StickPage());
   QCOMPARE(sheet.Page(CPropsheetMain::kTestPage), sheet.TestPage());
+  QCOMPARE(sheet.Page(CPropsheetMain::kAutoSwitchPage), sheet.AutoSwitchPage());
   QCOMPARE(sheet.Tabs()->tabText(0), QStringLiteral("ボタン設定"));
   for (int i = 0; i < sheet.PageCount(); ++i) {
     QCOMPARE(sheet.Tabs()->tabText(i), QString::fromUtf8(sheet.Page(i)->Template().caption));
@@ -62,7 +63,8 @@ void PropsheetMainTest::opensOnTheRememberedPage_data() {
   QTest::newRow("nothing stored") << -100 << 0;
   QTest::newRow("stick page") << 1 << 1;
   QTest::newRow("test page") << 2 << 2;
-  QTest::newRow("no such page") << 3 << 0;
+  QTest::newRow("automatic switch page") << 3 << 3;
+  QTest::newRow("no such page") << 4 << 0;
   QTest::newRow("negative") << -1 << 0;
 }
 

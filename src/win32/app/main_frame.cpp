@@ -5,8 +5,10 @@
 #include <iostream>
 
 #include "app/shutdown/exit_status.h"
+#include "pages/auto_switch_page_model.h"
 #include "pages/commands.h"
 #include "pages/tray_menu_model.h"
+#include "platform/win32/win32_foreground_watch.h"
 #include "settings/favourites.h"
 #include "win32/fatal_error_box.h"
 #include "win32/ui/modal_runs.h"
@@ -92,11 +94,25 @@ bool MainFrame::Create() {
   if (window_ == nullptr) return false;
   ::ShowWindow(window_, SW_HIDE);
 
+  following_ = std::make_unique<ForegroundFollowing>(shell_, storage_);
+  following_->SetTrayChanged([this] { UpdateTrayTip(); });
+  foregroundWatch_ = std::make_unique<Win32ForegroundWatch>(
+      [this](const ForegroundWindow& window) { following_->WindowInFront(window); });
+  following_->SetUnavailable(foregroundWatch_->Supported() ? std::string()
+                                                           : kForegroundUnavailableText);
+  UpdateTrayTip();
+  if (foregroundWatch_->Supported()) following_->WindowInFront(Win32ForegroundWatch::Current());
+
   if (options_.makeSettingsWindows && GetEngine() != nullptr) {
-    settingsWindows_ = options_.makeSettingsWindows(SettingsWindowsContext{
-        PageContext{settings_, storage_, *GetEngine()}, window_, instance_, appIcon_});
+    settingsWindows_ = options_.makeSettingsWindows(
+        SettingsWindowsContext{PageContext{settings_, storage_, *GetEngine(), following_.get()},
+                               window_, instance_, appIcon_});
   }
   return true;
+}
+
+void MainFrame::UpdateTrayTip() {
+  if (tray_ && following_) tray_->SetTip(following_->TrayTip());
 }
 
 int MainFrame::Run() {
@@ -217,7 +233,8 @@ void MainFrame::ShowTrayMenu() {
   POINT at{};
   ::GetCursorPos(&at);
   Favourites favourites(storage_);
-  HMENU menu = BuildTrayPopup(TrayMenuModel(favourites).Items());
+  HMENU menu =
+      BuildTrayPopup(TrayMenuModel(favourites).Items(following_ && following_->ChosenByRule()));
   if (menu == nullptr) return;
   // Its loop is a modal run: the shutdown ends it with EndMenu.
   ModalRun* run = BeginModalRun(ModalKind::kMenu, window_);
@@ -259,6 +276,7 @@ void MainFrame::ShowTrayIcon(TrayIconState state) {
     tray_ =
         std::make_unique<TrayIcon>(window_, iconConnected_, iconDisconnected_, options_.notifyIcon);
     tray_->Add(connected);
+    UpdateTrayTip();
     return;
   }
   tray_->Show(connected);

@@ -40,12 +40,15 @@
 #include "pages/page_model.h"
 #include "settings/settings_store.h"
 #include "settings/storage.h"
+#include "shell/foreground_following.h"
 #include "shell/program_shell.h"
 #include "win32/app/engine_hook.h"
 #include "win32/app/settings_windows.h"
 #include "win32/app/tray_icon.h"
 
 namespace quillaro {
+
+class Win32ForegroundWatch;
 
 inline constexpr wchar_t kFrameClassName[] = L"QuillaroClass";
 inline constexpr int kConnectedIconId = 128;
@@ -111,6 +114,8 @@ class MainFrame final : public EngineHost, private ShellHost {
   SettingsWindows* Settings() const { return settingsWindows_.get(); }
   SettingsStore& Store() { return settings_; }
   Storage& SettingsStorage() { return storage_; }
+  // The following of the window in front; null before Create().
+  ForegroundFollowing* Following() const { return following_.get(); }
   std::int32_t ScreenWidth() const { return screenWidth_; }
   std::int32_t ScreenHeight() const { return screenHeight_; }
 
@@ -121,6 +126,7 @@ class MainFrame final : public EngineHost, private ShellHost {
   void OnCommand(int command);
   LRESULT OnTaskTrayNotify(WPARAM wParam, LPARAM lParam);
   void ShowTrayMenu();
+  void UpdateTrayTip();
 
   // ShellHost: the shell's requests, carried out with Win32.
   bool TrayAvailable() const override { return true; }
@@ -158,6 +164,9 @@ class MainFrame final : public EngineHost, private ShellHost {
   std::unique_ptr<SettingsWindows> settingsWindows_;
 
   ProgramShell shell_;
+  // The following of the window in front, from Create() on.
+  std::unique_ptr<ForegroundFollowing> following_;
+  std::unique_ptr<Win32ForegroundWatch> foregroundWatch_;
   int exitStatus_ = 0;
   bool destroying_ = false;
   bool menuOpen_ = false;

@@ -80,6 +80,14 @@ void TrayIcon::ShowBalloon(std::string_view title, std::string_view text) {
   data_.uFlags &= ~static_cast<UINT>(NIF_INFO);
 }
 
+void TrayIcon::SetTip(std::string_view text) {
+  decltype(data_.szTip) tip;
+  CopyCut(tip, text);
+  if (std::wcscmp(tip, data_.szTip) == 0) return;
+  std::wcscpy(data_.szTip, tip);
+  if (present_) Send(NIM_MODIFY);
+}
+
 void TrayIcon::Remove() {
   if (!present_) return;
   present_ = false;

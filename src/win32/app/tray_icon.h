@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: MIT
 // The notification-area icon of the main window and its menu.
 //
-// The icon: identifier 1, callback message WM_TASKTRAY_NOTIFY, the tip "Quillaro", and one
-// of two images (a controller connected, none). The menu: built anew from the tray-menu
-// model's items each time it is shown.
+// The icon: identifier 1, callback message WM_TASKTRAY_NOTIFY, the tip ("Quillaro" until
+// told another), and one of two images (a controller connected, none). The menu: built anew from
+// the tray-menu model's items each time it is shown.
 #pragma once
 
 #include <windows.h>
@@ -42,6 +42,8 @@ class TrayIcon {
   // again as it was. Nothing once removed.
   void AddAgain();
   void Remove();
+  // The tip (UTF-8, cut to what the record holds); sent at once when it changes.
+  void SetTip(std::string_view text);
   // A balloon from the icon with a warning sign (the texts UTF-8, cut to what the record
   // holds). Nothing once removed.
   void ShowBalloon(std::string_view title, std::string_view text);

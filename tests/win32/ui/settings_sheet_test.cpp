@@ -26,7 +26,7 @@ namespace {
 constexpr int kKeyA = 0x41;
 
 const DialogTemplate* const kPages[] = {&kButtonPageTemplate, &kStickPageTemplate,
-                                        &kTestPageTemplate};
+                                        &kTestPageTemplate, &kAutoSwitchPageTemplate};
 
 class SettingsSheetTest : public ::testing::Test {
  protected:
@@ -75,8 +75,8 @@ TEST_F(SettingsSheetTest, OpensOnItsRememberedPageWithEveryPageFromItsTemplate) 
     EXPECT_TRUE(button == nullptr || !::IsWindowVisible(button)) << id;
   }
   HWND tabs = reinterpret_cast<HWND>(::SendMessageW(window, PSM_GETTABCONTROL, 0, 0));
-  ASSERT_EQ(::SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0), 3);
-  for (int i = 0; i < 3; ++i) {
+  ASSERT_EQ(::SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0), 4);
+  for (int i = 0; i < 4; ++i) {
     wchar_t label[64] = {};
     TCITEMW item{};
     item.mask = TCIF_TEXT;
@@ -89,8 +89,8 @@ TEST_F(SettingsSheetTest, OpensOnItsRememberedPageWithEveryPageFromItsTemplate) 
   SettingsSheet::EndAllModalRuns();  // nothing runs: nothing happens
   EXPECT_FALSE(SettingsSheet::ModalRunsActive());
   static const char* const kShots[] = {"sheet-107-button-page", "sheet-108-stick-page",
-                                       "sheet-136-test-page"};
-  for (int i = 0; i < 3; ++i) {
+                                       "sheet-136-test-page", "sheet-140-auto-switch-page"};
+  for (int i = 0; i < 4; ++i) {
     Show(window, i);
     SCOPED_TRACE(i);
     HWND page = CurrentPage(window);

@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "pages/assign_page_model.h"
+#include "pages/auto_switch_page_model.h"
 #include "pages/button_page_model.h"
 #include "pages/button_sheet_model.h"
 #include "pages/detect_button_model.h"
+#include "pages/focus_rule_model.h"
 #include "pages/input_name_model.h"
 #include "pages/main_sheet_model.h"
 #include "pages/stick_dialog_models.h"
@@ -261,6 +263,34 @@ TEST_F(TextFitTest, DialogsWithTheirLongestTexts) {
       Screenshot(w, "fit-138");
     });
   }
+}
+
+// The page of the favourites that follow the window in front, with its line of why it
+// cannot work shown, and its rule dialog.
+TEST_F(TextFitTest, AutoSwitchPageAndItsRuleDialog) {
+  f.WriteFavourite("ゲーム");
+  f.storage.SaveFocusRules({true, {{"game.exe", "", "ゲーム"}, {"firefox", "YouTube", "gone"}}});
+  f.storage.SaveLastActivePage(MainSheetModel::kAutoSwitchPage);
+  {
+    SettingsSheet sheet(f.context);
+    sheet.OpenOrRaise();
+    HWND window = static_cast<HWND>(sheet.Window());
+    ASSERT_NE(window, nullptr);
+    HWND page = PropSheet_GetCurrentPageHwnd(window);
+    ASSERT_TRUE(PumpUntil([&] {
+      return TextOf(::GetDlgItem(page, AutoSwitchPageIds::kUnavailable)) ==
+             kForegroundUnavailableText;
+    }));
+    EXPECT_EQ(Overflows(page, kAutoSwitchPageTemplate), std::vector<std::string>{});
+    Screenshot(window, "fit-140");
+  }
+  FocusRuleModel m(f.context, {"game.exe", "Level", "gone"});
+  InDialog(
+      m, [](HWND) { return true; },
+      [&](HWND w) {
+        EXPECT_EQ(Overflows(w, m.Template()), std::vector<std::string>{});
+        Screenshot(w, "fit-141");
+      });
 }
 
 // The test page with every row shown at its widest (twelve buttons held).
