@@ -61,6 +61,10 @@ class Tour {
     // The test page shows the controller state from its 20 ms timer.
     Settle(filled ? 100 : 0);
     Shot(&sheet, "main_test");
+
+    tabs->setCurrentIndex(3);
+    Shot(&sheet, "main_auto_switch");
+    AutoSwitchDialogs(sheet);
     sheet.close();
   }
 
@@ -114,6 +118,13 @@ class Tour {
     stick.m_ptAAbs_TopLeftX = -750;
     stick.m_ptAAbs_TopLeftY = -800;
     f.settings.SetStickOption(stick);
+
+    // Rules for the window in front, one of them for a favourite that no longer exists.
+    f.storage.SaveFocusRules({true,
+                              {{"firefox-esr", "", "ブラウザ用"},
+                               {"mpv", "", "ゲーム"},
+                               {"gedit", "メモ", "Editor"},
+                               {"xterm", "", "削除済み"}}});
   }
 
   // A controller with three axes and a hat, the stick pushed left and down, three buttons
@@ -243,6 +254,17 @@ class Tour {
     const int radio = before.m_eMode == STICK_ANALOG_RELATIVE ? StickPageIds::kRadioAnalogRelative
                                                               : StickPageIds::kRadioDigital;
     Click(page, radio);
+  }
+
+  // The rule dialog as the page's add button opens it.
+  void AutoSwitchDialogs(CPropsheetMain& sheet) {
+    DialogPanel* page = Panel(sheet, AutoSwitchPageIds::IDD);
+    if (page == nullptr) return;
+    OnModal([&](QWidget* dialog) {
+      Shot(dialog, "focus_rule");
+      Escape(dialog);
+    });
+    Click(page, AutoSwitchPageIds::kAdd);
   }
 
   // The panel of a page of the sheet built from template `id`.

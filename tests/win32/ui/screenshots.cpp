@@ -58,6 +58,10 @@ class Tour {
     Show(window, 2);
     PumpUntil([] { return false; }, filled ? 100 : 0);  // the page's 20 ms timer
     Shot(window, "main_test");
+
+    Show(window, 3);
+    Shot(window, "main_auto_switch");
+    OneDialog("切り替えの規則", "focus_rule", CurrentPage(window), AutoSwitchPageIds::kAdd);
     sheet.Close();
     Pump();
   }
@@ -112,6 +116,13 @@ class Tour {
     stick.m_ptAAbs_TopLeftX = -750;
     stick.m_ptAAbs_TopLeftY = -800;
     f.settings.SetStickOption(stick);
+
+    // Rules for the window in front, one of them for a favourite that no longer exists.
+    f.storage.SaveFocusRules({true,
+                              {{"firefox.exe", "", "ブラウザ用"},
+                               {"mpv.exe", "", "ゲーム"},
+                               {"notepad.exe", "メモ", "Editor"},
+                               {"cmd.exe", "", "削除済み"}}});
   }
 
   // A controller with three axes and a hat, the stick pushed left and down, three buttons
@@ -247,8 +258,8 @@ class Tour {
                                                         : StickPageIds::kRadioDigital);
   }
 
-  // A dialog opened by button `id` of `page`, photographed once its 20 ms timer has shown
-  // the live position, then cancelled.
+  // A dialog opened by button `id` of `page`, photographed once a 20 ms timer it may have
+  // has shown the live position, then cancelled.
   void OneDialog(const std::string& caption, const std::string& shot, HWND page, int id) {
     Script script;
     script.OnDialog(caption, [&](HWND dialog) {
