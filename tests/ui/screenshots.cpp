@@ -24,6 +24,7 @@
 #include <functional>
 
 #include "pages/dialog_templates.h"
+#include "support/example_settings.h"
 #include "support/ui_fixture.h"
 #include "ui/dialog_template.h"
 #include "ui/propsheet_main.h"
@@ -43,7 +44,7 @@ class Tour {
     suffix_ = filled ? QStringLiteral("_filled") : QStringLiteral("_empty");
     UiFixture f;
     f.storage.CreateNewFavourite();
-    if (filled) Fill(f);
+    if (filled) FillExampleSettings(f, {"firefox-esr", "mpv", "gedit", "xterm"});
     CPropsheetMain sheet(f.context, 0);
     sheet.show();
     auto* tabs = sheet.findChild<QTabWidget*>();
@@ -69,64 +70,6 @@ class Tour {
   }
 
  private:
-  // Example assignments, favourites and stick speeds.
-  static void Fill(UiFixture& f) {
-    struct Assignment {
-      int index;
-      EButtonType type;
-      int detail;  // mouse button, key code or function
-      bool rf;
-      bool reverse;
-    };
-    constexpr Assignment kExample[] = {
-        {0, BUTTON_MOUSE, MOUSE_LEFT, true, false},
-        {1, BUTTON_MOUSE, MOUSE_RIGHT, false, false},
-        {2, BUTTON_KEYBOARD, 0x0D, false, false},
-        {3, BUTTON_FUNCTION, FUNC_COPY, false, false},
-        {4, BUTTON_FUNCTION, FUNC_PASTE, false, false},
-        {5, BUTTON_KEYBOARD, 0x41, false, true},
-        {8, BUTTON_FUNCTION, FUNC_SCROLL_UP, false, false},
-        {9, BUTTON_FUNCTION, FUNC_REDO, false, false},
-    };
-    PadButtonArray buttons{};
-    for (const Assignment& a : kExample) {
-      CPadButton& b = buttons[static_cast<size_t>(a.index)];
-      b.m_eButtonType = a.type;
-      b.m_eMouseButton = a.type == BUTTON_MOUSE ? static_cast<EMouseButton>(a.detail) : MOUSE_LEFT;
-      b.m_nKeyboardVKey = a.type == BUTTON_KEYBOARD ? a.detail : 0;
-      if (a.type == BUTTON_FUNCTION) b.m_eFunctionButton = static_cast<EFunctionButton>(a.detail);
-      b.m_bRF = a.rf;
-      b.m_bReverse = a.reverse;
-    }
-    buttons[0].SetRFSpeed(7);
-    buttons[0].m_iRFWaitTime = 1200;
-    f.settings.SetPadButtons(buttons);
-    f.storage.SaveFavouriteAs("ブラウザ用");
-    f.WriteFavourite("ゲーム");
-    f.WriteFavourite("Editor");
-    f.storage.SetCurrentFavourite("ブラウザ用");
-    f.storage.SerializeFavourite(false);
-
-    CStickOption stick;
-    stick.m_eMode = STICK_ANALOG_RELATIVE;
-    stick.m_iDRel_Speed = 1190;
-    stick.m_iDRel_ButtonT = 2;
-    stick.m_iDRel_ButtonS = -1;
-    stick.m_iARel_StillRegion = 90;
-    stick.m_iARel_Speed = 2000;
-    stick.m_iARel_ButtonS = 11;
-    stick.m_ptAAbs_TopLeftX = -750;
-    stick.m_ptAAbs_TopLeftY = -800;
-    f.settings.SetStickOption(stick);
-
-    // Rules for the window in front, one of them for a favourite that no longer exists.
-    f.storage.SaveFocusRules({true,
-                              {{"firefox-esr", "", "ブラウザ用"},
-                               {"mpv", "", "ゲーム"},
-                               {"gedit", "メモ", "Editor"},
-                               {"xterm", "", "削除済み"}}});
-  }
-
   // A controller with three axes and a hat, the stick pushed left and down, three buttons
   // held.
   static void ControllerState(UiFixture& f) {

@@ -15,6 +15,7 @@
 
 #include "pages/dialog_templates.h"
 #include "settings/records.h"
+#include "support/example_settings.h"
 #include "support/pages_fixture.h"
 #include "support/ui_driver.h"
 #include "win32/ui/settings_sheet.h"
@@ -37,7 +38,7 @@ class Tour {
     suffix_ = filled ? "_filled" : "_empty";
     PagesFixture f;
     f.storage.CreateNewFavourite();
-    if (filled) Fill(f);
+    if (filled) FillExampleSettings(f, {"firefox.exe", "mpv.exe", "notepad.exe", "cmd.exe"});
     SettingsSheet sheet{f.context};
     sheet.OpenOrRaise();
     HWND window = static_cast<HWND>(sheet.Window());
@@ -67,64 +68,6 @@ class Tour {
   }
 
  private:
-  // Example assignments, favourites and stick speeds.
-  static void Fill(PagesFixture& f) {
-    struct Assignment {
-      int index;
-      EButtonType type;
-      int detail;  // mouse button, key code or function
-      bool rf;
-      bool reverse;
-    };
-    constexpr Assignment kExample[] = {
-        {0, BUTTON_MOUSE, MOUSE_LEFT, true, false},
-        {1, BUTTON_MOUSE, MOUSE_RIGHT, false, false},
-        {2, BUTTON_KEYBOARD, 0x0D, false, false},
-        {3, BUTTON_FUNCTION, FUNC_COPY, false, false},
-        {4, BUTTON_FUNCTION, FUNC_PASTE, false, false},
-        {5, BUTTON_KEYBOARD, 0x41, false, true},
-        {8, BUTTON_FUNCTION, FUNC_SCROLL_UP, false, false},
-        {9, BUTTON_FUNCTION, FUNC_REDO, false, false},
-    };
-    PadButtonArray buttons{};
-    for (const Assignment& a : kExample) {
-      CPadButton& b = buttons[static_cast<size_t>(a.index)];
-      b.m_eButtonType = a.type;
-      b.m_eMouseButton = a.type == BUTTON_MOUSE ? static_cast<EMouseButton>(a.detail) : MOUSE_LEFT;
-      b.m_nKeyboardVKey = a.type == BUTTON_KEYBOARD ? a.detail : 0;
-      if (a.type == BUTTON_FUNCTION) b.m_eFunctionButton = static_cast<EFunctionButton>(a.detail);
-      b.m_bRF = a.rf;
-      b.m_bReverse = a.reverse;
-    }
-    buttons[0].SetRFSpeed(7);
-    buttons[0].m_iRFWaitTime = 1200;
-    f.settings.SetPadButtons(buttons);
-    f.storage.SaveFavouriteAs("ブラウザ用");
-    f.WriteFavourite("ゲーム");
-    f.WriteFavourite("Editor");
-    f.storage.SetCurrentFavourite("ブラウザ用");
-    f.storage.SerializeFavourite(false);
-
-    CStickOption stick;
-    stick.m_eMode = STICK_ANALOG_RELATIVE;
-    stick.m_iDRel_Speed = 1190;
-    stick.m_iDRel_ButtonT = 2;
-    stick.m_iDRel_ButtonS = -1;
-    stick.m_iARel_StillRegion = 90;
-    stick.m_iARel_Speed = 2000;
-    stick.m_iARel_ButtonS = 11;
-    stick.m_ptAAbs_TopLeftX = -750;
-    stick.m_ptAAbs_TopLeftY = -800;
-    f.settings.SetStickOption(stick);
-
-    // Rules for the window in front, one of them for a favourite that no longer exists.
-    f.storage.SaveFocusRules({true,
-                              {{"firefox.exe", "", "ブラウザ用"},
-                               {"mpv.exe", "", "ゲーム"},
-                               {"notepad.exe", "メモ", "Editor"},
-                               {"cmd.exe", "", "削除済み"}}});
-  }
-
   // A controller with three axes and a hat, the stick pushed left and down, three buttons
   // held.
   static void ControllerState(PagesFixture& f) {
