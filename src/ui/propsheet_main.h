@@ -1,13 +1,13 @@
 // SPDX-FileCopyrightText: 2026 The Quillaro developers
 // SPDX-License-Identifier: MIT
 // The main settings sheet in Qt, hosting MainSheetModel: a modeless window with the
-// button, stick, test and automatic-switch pages. What it adds to a sheet of a model is its life beside the
-// main frame, which a modal run does not have.
+// button, stick, test and automatic-switch pages. What it adds to a sheet of a model is
+// its life beside the main frame, which a modal run does not have.
 //
-// Used by the application's main frame: construct, show, RefreshButtonPage
-// on a favourite chosen from the tray, StoreActivePage when the session saves, close() on
-// shutdown (once no dialog of it runs). On close the sheet stores its
-// active page and emits closed(); the owner then deletes it and clears its pointer.
+// Used by the application's main frame: construct, show, RefreshButtonPage on a favourite
+// chosen from the tray, StoreActivePage when the session saves, close() on shutdown (once
+// no dialog of it runs). On close the sheet stores its active page and emits closed(); the
+// owner then deletes it and clears its pointer.
 #pragma once
 
 #include <QIcon>
