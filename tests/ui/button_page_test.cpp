@@ -335,4 +335,4 @@ void PropButtonTest::settingButtonEditsTheDetectedButton() {
 }
 
 QTEST_MAIN(PropButtonTest)
-#include "prop_button_test.moc"
+#include "button_page_test.moc"

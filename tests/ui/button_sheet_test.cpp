@@ -374,4 +374,4 @@ void PropsheetSettingButtonTest::lastActivePageForTheRun() {
 }  // namespace quillaro
 
 QTEST_MAIN(quillaro::PropsheetSettingButtonTest)
-#include "propsheet_setting_button_test.moc"
+#include "button_sheet_test.moc"

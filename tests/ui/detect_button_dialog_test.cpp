@@ -152,4 +152,4 @@ void DetectButtonTest::releasesTheSuspendCounterOnEveryWayOut() {
 }
 
 QTEST_MAIN(DetectButtonTest)
-#include "dlg_detect_button_test.moc"
+#include "detect_button_dialog_test.moc"

@@ -157,4 +157,4 @@ void InputNameTest::enterIsOk() {
 }
 
 QTEST_MAIN(InputNameTest)
-#include "dlg_input_name_test.moc"
+#include "input_name_dialog_test.moc"

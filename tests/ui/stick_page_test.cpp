@@ -431,4 +431,4 @@ class PropStickTest : public QObject {
 };
 
 QTEST_MAIN(PropStickTest)
-#include "prop_stick_test.moc"
+#include "stick_page_test.moc"

@@ -82,4 +82,4 @@ class PropTestTest : public QObject {
 };
 
 QTEST_MAIN(PropTestTest)
-#include "prop_test_test.moc"
+#include "test_page_test.moc"

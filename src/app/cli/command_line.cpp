@@ -34,7 +34,7 @@ bool ParsePair(std::string_view text, std::string_view separators, bool allowSig
   return true;
 }
 
-struct OptionSpec {
+struct OptionDefinition {
   CliOptionId id;
   std::vector<std::string_view> names;  // without dashes; a letter is written "-h"
   std::string_view valueName;           // empty: the option takes no value
@@ -47,7 +47,7 @@ struct OptionSpec {
 };
 
 // Every option, in the order --help lists them.
-const OptionSpec kOptions[] = {
+const OptionDefinition kOptions[] = {
     {CliOptionId::kSettingsDir,
      {"settings-dir"},
      "DIR",
@@ -123,7 +123,7 @@ struct FaultWording {
   bool missingValueIsEmpty = false;
 };
 
-struct ProgramSpec {
+struct ProgramDefinition {
   CliProgram program;
   std::string_view name;
   std::vector<CliOptionId> options;  // in the order its help lists them
@@ -140,7 +140,7 @@ struct ProgramSpec {
   FaultWording wording;
 };
 
-const ProgramSpec kPrograms[] = {
+const ProgramDefinition kPrograms[] = {
     {CliProgram::kQuillaro,
      "quillaro",
      {CliOptionId::kSettingsDir, CliOptionId::kOutput, CliOptionId::kHeadless, CliOptionId::kQuit,
@@ -196,16 +196,16 @@ const ProgramSpec kPrograms[] = {
      {.unknownOptionWithoutDashes = false, .missingValueIsEmpty = false}},
 };
 
-const ProgramSpec& Program(CliProgram program) {
-  for (const ProgramSpec& spec : kPrograms) {
-    if (spec.program == program) return spec;
+const ProgramDefinition& Program(CliProgram program) {
+  for (const ProgramDefinition& entry : kPrograms) {
+    if (entry.program == program) return entry;
   }
   return kPrograms[0];  // not reached: every program is listed
 }
 
-const OptionSpec& Option(CliOptionId id) {
-  for (const OptionSpec& spec : kOptions) {
-    if (spec.id == id) return spec;
+const OptionDefinition& Option(CliOptionId id) {
+  for (const OptionDefinition& entry : kOptions) {
+    if (entry.id == id) return entry;
   }
   return kOptions[0];  // not reached: every option is listed
 }
@@ -215,13 +215,13 @@ bool Contains(const List& list, const Value& value) {
   return std::find(list.begin(), list.end(), value) != list.end();
 }
 
-bool HasOption(const ProgramSpec& program, CliOptionId id) {
+bool HasOption(const ProgramDefinition& program, CliOptionId id) {
   return Contains(program.options, id);
 }
 
-bool Takes(const ProgramSpec& program, RunMode mode, CliOptionId id) {
+bool Takes(const ProgramDefinition& program, RunMode mode, CliOptionId id) {
   if (!HasOption(program, id) || !Contains(program.modes, mode)) return false;
-  const OptionSpec& option = Option(id);
+  const OptionDefinition& option = Option(id);
   return option.chooses == mode || Contains(option.takenIn, mode);
 }
 
@@ -230,12 +230,12 @@ std::string Written(std::string_view name) {
   return (name.size() == 1 ? "-" : "--") + std::string(name);
 }
 
-std::string Written(const OptionSpec& option) {
+std::string Written(const OptionDefinition& option) {
   return Written(*(option.names.end() - 1));
 }
 
 // The option that asks for `mode` in `program`; nullptr for its mode without options.
-const OptionSpec* Chooser(const ProgramSpec& program, RunMode mode) {
+const OptionDefinition* Chooser(const ProgramDefinition& program, RunMode mode) {
   for (CliOptionId id : program.options) {
     if (Option(id).chooses == mode) return &Option(id);
   }
@@ -244,11 +244,12 @@ const OptionSpec* Chooser(const ProgramSpec& program, RunMode mode) {
 
 // The modes of the program that take the option, each asked for by an option; empty when
 // a mode without options takes it too.
-std::vector<const OptionSpec*> OnlyChosenModesTake(const ProgramSpec& program, CliOptionId id) {
-  std::vector<const OptionSpec*> choosers;
+std::vector<const OptionDefinition*> OnlyChosenModesTake(const ProgramDefinition& program,
+                                                         CliOptionId id) {
+  std::vector<const OptionDefinition*> choosers;
   for (RunMode mode : program.modes) {
     if (!Takes(program, mode, id)) continue;
-    const OptionSpec* chooser = Chooser(program, mode);
+    const OptionDefinition* chooser = Chooser(program, mode);
     if (chooser == nullptr) return {};
     choosers.push_back(chooser);
   }
@@ -264,7 +265,7 @@ std::string Joined(const std::vector<std::string>& words, std::string_view last)
   return text;
 }
 
-std::string Description(const ProgramSpec& program, const OptionSpec& option) {
+std::string Description(const ProgramDefinition& program, const OptionDefinition& option) {
   std::string text;
   if (option.id == CliOptionId::kOutput) {
     std::vector<std::string> backends;
@@ -283,7 +284,7 @@ std::string Description(const ProgramSpec& program, const OptionSpec& option) {
   // has other modes.
   if (!option.chooses && program.modes.size() > 1) {
     std::vector<std::string> choosers;
-    for (const OptionSpec* chooser : OnlyChosenModesTake(program, option.id)) {
+    for (const OptionDefinition* chooser : OnlyChosenModesTake(program, option.id)) {
       choosers.push_back(Written(*chooser));
     }
     if (!choosers.empty()) text = "with " + Joined(choosers, " or ") + ": " + text;
@@ -299,8 +300,9 @@ CommandLine Fail(std::string error) {
 }
 
 // Why `program` in `mode` refuses the given option `refused`.
-std::string Refusal(const ProgramSpec& program, RunMode mode, const OptionSpec& refused) {
-  const OptionSpec* chooser = Chooser(program, mode);
+std::string Refusal(const ProgramDefinition& program, RunMode mode,
+                    const OptionDefinition& refused) {
+  const OptionDefinition* chooser = Chooser(program, mode);
   // --quit takes nothing: it asks another copy, which keeps its own settings and output.
   if (chooser != nullptr && mode == RunMode::kQuit) {
     return Written(*chooser) + " cannot be used with " + Written(refused);
@@ -309,7 +311,7 @@ std::string Refusal(const ProgramSpec& program, RunMode mode, const OptionSpec& 
     return Written(*chooser) + " and " + Written(refused) + " cannot be used together";
   }
   std::vector<std::string> choosers;
-  for (const OptionSpec* other : OnlyChosenModesTake(program, refused.id)) {
+  for (const OptionDefinition* other : OnlyChosenModesTake(program, refused.id)) {
     choosers.push_back(Written(*other));
   }
   if (!choosers.empty()) return Written(refused) + " is only used with " + Joined(choosers, " or ");
@@ -318,8 +320,8 @@ std::string Refusal(const ProgramSpec& program, RunMode mode, const OptionSpec& 
 }
 
 // Reads the value of `option` into `result`; false, with `result` failed, on a bad one.
-bool TakeValue(const ProgramSpec& program, const OptionSpec& option, const std::string& value,
-               CommandLine& result) {
+bool TakeValue(const ProgramDefinition& program, const OptionDefinition& option,
+               const std::string& value, CommandLine& result) {
   if (value.empty() && !option.emptyValue.empty()) {
     result = Fail(Written(option) + " " + std::string(option.emptyValue));
     return false;
@@ -392,10 +394,10 @@ std::string_view CliProgramName(CliProgram program) {
 }
 
 CommandLine ParseCommandLine(CliProgram which, const std::vector<std::string>& arguments) {
-  const ProgramSpec& program = Program(which);
+  const ProgramDefinition& program = Program(which);
   // Each option given, with its last value.
-  std::vector<std::pair<const OptionSpec*, std::string>> given;
-  auto give = [&given](const OptionSpec& option, std::string value) {
+  std::vector<std::pair<const OptionDefinition*, std::string>> given;
+  auto give = [&given](const OptionDefinition& option, std::string value) {
     for (auto& [known, last] : given) {
       if (known == &option) {
         last = std::move(value);
@@ -428,7 +430,7 @@ CommandLine ParseCommandLine(CliProgram which, const std::vector<std::string>& a
     const std::size_t equals = argument.find('=');
     const std::string written = argument.substr(0, equals);
     const std::string name = written.substr(dashes);
-    const OptionSpec* option = nullptr;
+    const OptionDefinition* option = nullptr;
     for (CliOptionId id : program.options) {
       if (Contains(Option(id).names, name)) option = &Option(id);
     }
@@ -456,7 +458,7 @@ CommandLine ParseCommandLine(CliProgram which, const std::vector<std::string>& a
   };
   std::optional<RunMode> mode;
   for (RunMode candidate : kModePrecedence) {
-    const OptionSpec* chooser = Chooser(program, candidate);
+    const OptionDefinition* chooser = Chooser(program, candidate);
     if (chooser != nullptr && isGiven(chooser->id)) {
       mode = candidate;
       break;
@@ -469,7 +471,7 @@ CommandLine ParseCommandLine(CliProgram which, const std::vector<std::string>& a
   }
   if (!mode) {
     if (program.needsModeOption) {
-      const OptionSpec& chooser = *Chooser(program, program.modes.front());
+      const OptionDefinition& chooser = *Chooser(program, program.modes.front());
       return Fail(Written(chooser) + " " + std::string(chooser.valueName) + " is needed");
     }
     mode = program.modes.front();
@@ -494,17 +496,17 @@ CommandLine ParseCommandLine(CliProgram which, const std::vector<std::string>& a
 
 std::vector<ListedCliOption> ProgramOptions(CliProgram which,
                                             const std::optional<std::string>& currentFolder) {
-  const ProgramSpec& program = Program(which);
+  const ProgramDefinition& program = Program(which);
   std::vector<ListedCliOption> listed;
   for (CliOptionId id : program.options) {
-    const OptionSpec& spec = Option(id);
+    const OptionDefinition& entry = Option(id);
     CliOption option;
-    for (std::string_view name : spec.names) option.names.push_back(Written(name));
+    for (std::string_view name : entry.names) option.names.push_back(Written(name));
     for (const auto& [spelling, spelt] : program.spellings) {
       if (spelt == id) option.names.emplace_back(spelling);
     }
-    option.valueName = spec.valueName;
-    option.description = Description(program, spec);
+    option.valueName = entry.valueName;
+    option.description = Description(program, entry);
     if (id == CliOptionId::kSettingsDir) {
       const std::size_t lines = program.folderRule.size();
       for (std::size_t i = 0; i < lines; ++i) {
@@ -519,7 +521,7 @@ std::vector<ListedCliOption> ProgramOptions(CliProgram which,
 }
 
 std::string HelpText(CliProgram which, const std::optional<std::string>& currentFolder) {
-  const ProgramSpec& program = Program(which);
+  const ProgramDefinition& program = Program(which);
   const std::vector<ListedCliOption> listed = ProgramOptions(which, currentFolder);
   CliOptions options;
   for (const ListedCliOption& entry : listed) options.push_back(&entry.option);
@@ -539,8 +541,8 @@ std::vector<std::string> CommandLineOptionNames(CliProgram program) {
 }
 
 std::vector<RunMode> ProgramModes(CliProgram program) {
-  const ProgramSpec& spec = Program(program);
-  return {spec.modes.begin(), spec.modes.end()};
+  const ProgramDefinition& entry = Program(program);
+  return {entry.modes.begin(), entry.modes.end()};
 }
 
 bool ModeTakes(CliProgram program, RunMode mode, CliOptionId option) {
@@ -548,15 +550,15 @@ bool ModeTakes(CliProgram program, RunMode mode, CliOptionId option) {
 }
 
 std::optional<CliOptionId> ModeOption(CliProgram program, RunMode mode) {
-  const OptionSpec* chooser = Chooser(Program(program), mode);
+  const OptionDefinition* chooser = Chooser(Program(program), mode);
   if (chooser == nullptr) return std::nullopt;
   return chooser->id;
 }
 
 std::vector<const OutputBackend*> ProgramOutputBackends(CliProgram program) {
-  const ProgramSpec& spec = Program(program);
-  if (!spec.outputSystem || !HasOption(spec, CliOptionId::kOutput)) return {};
-  return OutputBackendsOn(*spec.outputSystem);
+  const ProgramDefinition& entry = Program(program);
+  if (!entry.outputSystem || !HasOption(entry, CliOptionId::kOutput)) return {};
+  return OutputBackendsOn(*entry.outputSystem);
 }
 
 }  // namespace quillaro
