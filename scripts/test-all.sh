@@ -59,6 +59,9 @@ if [ -z "${CMAKE_CXX_COMPILER_LAUNCHER:-}" ] && [ -z "${CCACHE_DISABLE:-}" ] &&
   cache_dir=$(ccache -k cache_dir 2>/dev/null || true)
   if [ -n "$cache_dir" ] && [ -d "$cache_dir" ]; then
     export CMAKE_CXX_COMPILER_LAUNCHER=ccache CMAKE_C_COMPILER_LAUNCHER=ccache
+    # The precompiled headers are cached too, which these leniences allow.
+    pch_sloppiness=pch_defines,time_macros,include_file_mtime,include_file_ctime
+    export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-$pch_sloppiness}"
     echo "test-all: compiling through ccache ($cache_dir)"
   fi
 fi
