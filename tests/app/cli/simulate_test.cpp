@@ -236,7 +236,14 @@ TEST_F(SimulateTest, FaultsPrintOneMessageAndNoTrace) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     options = c.options;
+#ifndef _WIN32
+    // A device or a FIFO taken for a replay must not block the run.
     EXPECT_EQ(test::WithDeadline([&] { return Run(c.replay); }), 2);
+#else
+    // No case here can block; under Wine a thread started for a deadline can stall for
+    // seconds under load, so the run stays on this thread and ctest's timeout guards it.
+    EXPECT_EQ(Run(c.replay), 2);
+#endif
     EXPECT_EQ(out.str(), "");
     EXPECT_EQ(err.str(), c.message);
     // Nothing ran, so start-up did not set up the settings folder either.
