@@ -99,28 +99,34 @@ inline HWND FindFrame(DWORD timeoutMs = 15000) {
   return frame;
 }
 
-// The visible top-level window titled "Quillaro" of process `pid`, other than the frame.
-inline HWND SettingsWindowOf(DWORD pid) {
+// The first visible top-level window of process `pid` that `accept` takes; null if none.
+template <typename Accept>
+HWND VisibleWindowOf(DWORD pid, Accept accept) {
   struct Search {
     DWORD pid;
+    Accept& accept;
     HWND found;
-  } search{pid, nullptr};
+  } search{pid, accept, nullptr};
   ::EnumWindows(
       [](HWND window, LPARAM context) -> BOOL {
         auto* s = reinterpret_cast<Search*>(context);
         DWORD owner = 0;
         ::GetWindowThreadProcessId(window, &owner);
-        wchar_t className[64] = {};
-        ::GetClassNameW(window, className, 64);
-        if (owner == s->pid && ::IsWindowVisible(window) &&
-            std::wstring(className) != L"QuillaroClass" && WindowText(window) == "Quillaro") {
-          s->found = window;
-          return FALSE;
-        }
-        return TRUE;
+        if (owner != s->pid || !::IsWindowVisible(window) || !s->accept(window)) return TRUE;
+        s->found = window;
+        return FALSE;
       },
       reinterpret_cast<LPARAM>(&search));
   return search.found;
+}
+
+// The visible top-level window titled "Quillaro" of process `pid`, other than the frame.
+inline HWND SettingsWindowOf(DWORD pid) {
+  return VisibleWindowOf(pid, [](HWND window) {
+    wchar_t className[64] = {};
+    ::GetClassNameW(window, className, 64);
+    return std::wstring(className) != L"QuillaroClass" && WindowText(window) == "Quillaro";
+  });
 }
 
 inline void Settle(DWORD ms) {
